@@ -1,0 +1,7 @@
+#include "platform/script.h"
+
+static PlatformScript* installedScript = nullptr;
+
+void installPlatformScript(PlatformScript* script) { installedScript = script; }
+
+PlatformScript* platformScript() { return installedScript; }

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+
+// A scripted stand-in for the parts of the platform a test cannot drive:
+// message boxes are recorded and answered from a list, any single step of
+// opening or closing a window can be made to fail, and the clocks, the
+// pointer and the message queue can be driven by hand. Everything not
+// scripted goes to the real platform, so a test can run real frames in a
+// real window on scripted time.
+
+enum class WindowStep {
+    None,
+    RegisterClass,
+    CreateWindow,
+    GetDeviceContext,
+    ChoosePixelFormat,
+    SetPixelFormat,
+    CreateContext,
+    MakeCurrent,
+    ReleaseCurrent,
+    DeleteContext,
+    ReleaseDeviceContext,
+    DestroyWindow,
+    UnregisterClass,
+};
+
+struct RecordedMessageBox {
+    std::string text;
+    std::string caption;
+    MessageButtons buttons;
+    MessageIcon icon;
+};
+
+struct PlatformScript {
+    // Message boxes: every box is recorded; Yes/No boxes take the next answer
+    // (No when the list is empty), OK boxes return Ok.
+    std::vector<RecordedMessageBox> messageBoxes;
+    std::deque<MessageAnswer> answers;
+
+    // Window steps: the named step fails (null handle or false result).
+    WindowStep failingStep = WindowStep::None;
+    // When set, changeDisplayMode returns this instead of asking the display.
+    bool scriptDisplayChange = false;
+    DisplayChange displayChangeResult = DisplayChange::Successful;
+
+    // Clocks.
+    bool scriptClocks = false;
+    bool hasPerformanceCounter = true;
+    int64_t ticksPerSecond = 1000000;
+    int64_t counter = 0;
+    uint32_t milliseconds = 0;
+
+    // Pointer.
+    bool scriptPointer = false;
+    int pointerX = 0;
+    int pointerY = 0;
+    int pointerCount = 0;  // the show/hide counter while the pointer is scripted
+
+    // Message queue: queued messages come before real ones. A message of kind
+    // Other with param -1 ends a batch: the queue reads as empty once there,
+    // so the main loop runs one frame between batches.
+    std::deque<WindowMessage> messages;
+
+    // Counted by swapBuffers.
+    int presentedFrames = 0;
+};
+
+constexpr WindowMessage endOfBatch() { return WindowMessage{MessageKind::Other, -1, 0, 0}; }
+
+// Installs the script (null: back to the real platform only).
+void installPlatformScript(PlatformScript* script);
+PlatformScript* platformScript();

@@ -1,0 +1,29 @@
+#pragma once
+
+// Internal to the platform layer: the SDL objects behind its handles, in one
+// plain record.
+
+#include <SDL.h>
+
+#include <deque>
+
+#include "platform/messages.h"
+
+struct PlatformWindow {
+    SDL_Window* window = nullptr;
+    bool fullscreen = false;
+};
+
+struct SdlState {
+    bool videoReady = false;
+    PlatformWindow* window = nullptr;   // the one window of the program, if any
+    bool fullscreenModePending = false; // changeDisplayMode succeeded
+    SDL_DisplayMode fullscreenMode{};
+    int pointerCount = 0;
+    bool pointerRelative = false;       // warping refused: track motion instead
+    int pointerX = 0;                   // last position set while relative
+    int pointerY = 0;
+    std::deque<WindowMessage> posted;   // messages the program posted itself
+};
+
+extern SdlState sdl;
