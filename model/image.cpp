@@ -1,0 +1,16 @@
+#include "model/image.h"
+
+#include <fstream>
+
+#include "model/bmp_reader.h"
+
+std::unique_ptr<ImageRGB> loadBmpImage(const char* path) {
+    if (path == nullptr) {
+        return nullptr;
+    }
+    // A file that cannot be opened never reaches the reader.
+    if (!std::ifstream(path).is_open()) {
+        return nullptr;
+    }
+    return readBmpFile(path);
+}
