@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // Start-up settings, read once from data/init.txt before any window exists.
 struct Settings {
@@ -20,7 +20,7 @@ constexpr const char* settingsPath = "data/init.txt";
 // is to be asked about fullscreen: when the file says so, or is missing.
 bool readSettings();
 
-// The same for any file and record, for tests.
+// The same for any file and record.
 bool readSettingsFile(const char* path, Settings& into);
-// The rules applied to text already in memory, as if it were the file.
-bool parseSettings(const char* text, size_t length, Settings& into);
+// The same for an open file, read to its end; the caller closes it.
+bool readSettingsStream(FILE* file, Settings& into);

@@ -45,7 +45,8 @@ struct PlatformScript {
     std::vector<RecordedMessageBox> messageBoxes;
     std::deque<MessageAnswer> answers;
 
-    // Window steps: the named step fails (null handle or false result).
+    // Window steps: the named step fails. An opening step then makes nothing;
+    // a teardown step still takes its object down but reports failure.
     WindowStep failingStep = WindowStep::None;
     // When set, changeDisplayMode returns this instead of asking the display.
     bool scriptDisplayChange = false;

@@ -1,0 +1,3 @@
+#include "app/error_flag.h"
+
+bool errorFlag = false;

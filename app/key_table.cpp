@@ -1,0 +1,3 @@
+#include "app/key_table.h"
+
+KeyTable keyTable{};

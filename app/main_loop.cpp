@@ -1,0 +1,75 @@
+#include "app/main_loop.h"
+
+#include "app/key_table.h"
+#include "app/render_window.h"
+#include "app/scene_slot.h"
+#include "app/settings.h"
+#include "app/window_procedure.h"
+#include "platform/message_box.h"
+#include "platform/virtual_keys.h"
+
+static void askFullscreen()
+{
+    const MessageAnswer answer =
+        settings.english ? showMessageBox("Would You Like To Run In Fullscreen Mode?", "Start FullScreen?",
+                                          MessageButtons::YesNo, MessageIcon::Question)
+                         : showMessageBox("Cela obrazovka?", "Nastavenie obrazovky (pocas behu pomocou F1)",
+                                          MessageButtons::YesNo, MessageIcon::Question);
+    if (answer == MessageAnswer::No)
+        settings.fullscreen = false;
+}
+
+static bool openFromSettings()
+{
+    return openRenderWindow(windowTitle, settings.width, settings.height, settings.colorBits, settings.fullscreen);
+}
+
+// F1: the scene and window go, and come back with fullscreen inverted. The
+// key table and the settings stay as they are.
+static bool rebuildToggled()
+{
+    scene.reset();
+    closeRenderWindow();
+    settings.fullscreen = !settings.fullscreen;
+    return openFromSettings();
+}
+
+int runProgram()
+{
+    if (readSettings())
+        askFullscreen();
+    if (!openFromSettings())
+        return 0;
+
+    WindowMessage message;
+    bool quit = false;
+    for (;;) {
+        if (peekMessage(message)) {
+            if (message.kind == MessageKind::Quit)
+                break;
+            handleWindowMessage(message);
+            continue;
+        }
+
+        if (renderWindow.active && scene)
+            scene->drawFrame();
+        if (keyTable[vk::Escape])
+            quit = true;
+        else
+            swapBuffers(renderWindow.deviceContext);
+
+        if (keyTable[vk::F1]) {
+            keyTable[vk::F1] = false;
+            if (!rebuildToggled())
+                return 0;
+        }
+        if (quit) {
+            message = WindowMessage{MessageKind::Quit, 0, 0, 0};
+            break;
+        }
+    }
+
+    scene.reset();
+    closeRenderWindow();
+    return message.param;
+}

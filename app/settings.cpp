@@ -1,0 +1,109 @@
+#include "app/settings.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+Settings settings;
+
+// The file is read in pieces of at most this many characters; a longer line
+// is split and each piece read as a line of its own.
+constexpr int pieceLength = 99;
+
+// A decimal integer: leading white space, a sign, digits up to the first
+// other character; no digits reads as 0. Out-of-range values are clamped, so
+// an absurd size reaches the window as an absurd size, not as garbage.
+static int32_t readInteger(const std::string& text)
+{
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+static void splitKeyValue(const char* piece, std::string& key, std::string& value)
+{
+    bool inValue = false;
+    for (const char* c = piece; *c != '\0' && *c != '\n' && *c != '/'; ++c) {
+        if (*c == ' ' || *c == '\t')
+            continue;
+        if (*c == '=') {
+            inValue = true;
+            continue;
+        }
+        (inValue ? value : key) += *c;
+    }
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+}
+
+static void applyPiece(const char* piece, Settings& into, bool& askFullscreen)
+{
+    std::string key;
+    std::string value;
+    splitKeyValue(piece, key, value);
+
+    if (key == "width") {
+        into.width = readInteger(value);
+    } else if (key == "height") {
+        into.height = readInteger(value);
+    } else if (key == "colorbit") {
+        into.colorBits = readInteger(value);
+    } else if (key == "fullscreen") {
+        switch (value.empty() ? '\0' : value[0]) {
+        case 'A': case 'a': case 'Y': case 'y':
+            into.fullscreen = true;
+            break;
+        case 'M': case 'm':
+            askFullscreen = true;
+            break;
+        case 'N': case 'n':
+            into.fullscreen = false;
+            break;
+        default:
+            break;
+        }
+    } else if (key == "language") {
+        const int32_t language = readInteger(value);
+        if (language == 0)
+            into.english = true;
+        else if (language == 1)
+            into.english = false;
+    }
+}
+
+bool readSettingsStream(FILE* file, Settings& into)
+{
+    bool askFullscreen = false;
+    char piece[pieceLength + 1];
+    while (std::fgets(piece, sizeof piece, file))
+        applyPiece(piece, into, askFullscreen);
+    // A file that cannot be read (a directory, say) counts as missing.
+    if (std::ferror(file))
+        askFullscreen = true;
+
+    if (into.width == 0)
+        into.width = 800;
+    if (into.height == 0)
+        into.height = 600;
+    if (into.colorBits == 0)
+        into.colorBits = 16;
+    return askFullscreen;
+}
+
+bool readSettingsFile(const char* path, Settings& into)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return true;
+    const bool askFullscreen = readSettingsStream(file, into);
+    std::fclose(file);
+    return askFullscreen;
+}
+
+bool readSettings() { return readSettingsFile(settingsPath, settings); }

@@ -1,0 +1,38 @@
+#include "app/window_procedure.h"
+
+#include "app/key_table.h"
+#include "app/render_window.h"
+#include "app/scene_slot.h"
+#include "platform/virtual_keys.h"
+
+void handleWindowMessage(const WindowMessage& message)
+{
+    switch (message.kind) {
+    case MessageKind::Activate:
+        renderWindow.active = message.param == 0;
+        break;
+    case MessageKind::Close:
+        postQuitMessage(0);
+        break;
+    case MessageKind::KeyDown:
+    case MessageKind::KeyUp:
+        if (message.param >= 0 && message.param < static_cast<int>(keyTable.size()))
+            keyTable[static_cast<size_t>(message.param)] = message.kind == MessageKind::KeyDown;
+        break;
+    case MessageKind::LButtonDown:
+    case MessageKind::LButtonUp:
+        keyTable[vk::LeftButton] = message.kind == MessageKind::LButtonDown;
+        break;
+    case MessageKind::RButtonDown:
+    case MessageKind::RButtonUp:
+        keyTable[vk::RightButton] = message.kind == MessageKind::RButtonDown;
+        break;
+    case MessageKind::Size:
+        if (scene)
+            scene->resize(message.width, message.height);
+        break;
+    case MessageKind::Quit:
+    case MessageKind::Other:
+        break;
+    }
+}

@@ -1,0 +1,233 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include "platform/script.h"
+#include "platform/sdl_state.h"
+
+// Largest client side we ask the window system for; beyond it a window would
+// need gigabytes of frame buffer, and such a request is a fault in the settings.
+constexpr int largestWindowSide = 16384;
+
+static bool stepFails(WindowStep step)
+{
+    PlatformScript* script = platformScript();
+    return script && script->failingStep == step;
+}
+
+// The device context of a window is the window itself: SDL draws into the
+// window's own drawable.
+static PlatformDeviceContext* asDeviceContext(PlatformWindow* window)
+{
+    return reinterpret_cast<PlatformDeviceContext*>(window);
+}
+
+static PlatformWindow* asWindow(PlatformDeviceContext* deviceContext)
+{
+    return reinterpret_cast<PlatformWindow*>(deviceContext);
+}
+
+static void loadWindowIcon(SDL_Window* window)
+{
+    if (SDL_Surface* icon = SDL_LoadBMP("data/icon.bmp")) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+bool registerWindowClass()
+{
+    if (stepFails(WindowStep::RegisterClass))
+        return false;
+    if (!sdl.videoReady) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+        SDL_DisableScreenSaver();
+        sdl.videoReady = true;
+    }
+    return true;
+}
+
+bool unregisterWindowClass()
+{
+    if (sdl.videoReady) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl.videoReady = false;
+    }
+    return !stepFails(WindowStep::UnregisterClass);
+}
+
+static bool sizeIsPlausible(int width, int height)
+{
+    return width > 0 && height > 0 && width <= largestWindowSide && height <= largestWindowSide;
+}
+
+DisplayChange changeDisplayMode(int width, int height, int bits)
+{
+    sdl.fullscreenModePending = false;
+    if (PlatformScript* script = platformScript(); script && script->scriptDisplayChange) {
+        sdl.fullscreenModePending = script->displayChangeResult == DisplayChange::Successful;
+        return script->displayChangeResult;
+    }
+    if (!sdl.videoReady)
+        return DisplayChange::Failed;
+    if (!sizeIsPlausible(width, height) || bits <= 0)
+        return DisplayChange::BadMode;
+
+    SDL_DisplayMode wanted{};
+    wanted.w = width;
+    wanted.h = height;
+    wanted.format = bits <= 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    SDL_DisplayMode closest{};
+    // A mode counts only when the display really offers width x height; the
+    // colour depth is matched as closely as the display allows.
+    if (!SDL_GetClosestDisplayMode(0, &wanted, &closest) || closest.w != width || closest.h != height)
+        return DisplayChange::BadMode;
+    sdl.fullscreenMode = closest;
+    sdl.fullscreenModePending = true;
+    return DisplayChange::Successful;
+}
+
+void restoreDisplayMode()
+{
+    sdl.fullscreenModePending = false;
+    if (sdl.window && sdl.window->fullscreen && sdl.window->window)
+        SDL_SetWindowFullscreen(sdl.window->window, 0);
+}
+
+static void applyPixelFormat(const PixelFormatRequest& request)
+{
+    const int channelBits = request.colorBits <= 16 ? 5 : 8;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channelBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, request.doubleBuffer ? 1 : 0);
+}
+
+PlatformWindow* createWindow(const char* title, int width, int height, bool fullscreen,
+                             const PixelFormatRequest& request)
+{
+    if (stepFails(WindowStep::CreateWindow) || !sdl.videoReady || sdl.window)
+        return nullptr;
+    if (!sizeIsPlausible(width, height))
+        return nullptr;
+    if (fullscreen && !sdl.fullscreenModePending)
+        return nullptr;
+
+    applyPixelFormat(request);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (fullscreen)
+        flags |= SDL_WINDOW_BORDERLESS;
+    else
+        flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow(title, 0, 0, width, height, flags);
+    if (!window)
+        return nullptr;
+    if (fullscreen) {
+        if (SDL_SetWindowDisplayMode(window, &sdl.fullscreenMode) != 0 ||
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+            SDL_DestroyWindow(window);
+            return nullptr;
+        }
+    }
+    loadWindowIcon(window);
+
+    sdl.window = new PlatformWindow{window, fullscreen};
+    return sdl.window;
+}
+
+bool destroyWindow(PlatformWindow* window)
+{
+    if (!window || window != sdl.window)
+        return false;
+    SDL_DestroyWindow(window->window);
+    delete window;
+    sdl.window = nullptr;
+    return !stepFails(WindowStep::DestroyWindow);
+}
+
+PlatformDeviceContext* getDeviceContext(PlatformWindow* window)
+{
+    if (stepFails(WindowStep::GetDeviceContext) || !window)
+        return nullptr;
+    return asDeviceContext(window);
+}
+
+bool releaseDeviceContext(PlatformWindow* window, PlatformDeviceContext* deviceContext)
+{
+    return window && asWindow(deviceContext) == window && !stepFails(WindowStep::ReleaseDeviceContext);
+}
+
+int choosePixelFormat(PlatformDeviceContext* deviceContext, const PixelFormatRequest& request)
+{
+    if (stepFails(WindowStep::ChoosePixelFormat) || !deviceContext)
+        return 0;
+    // The window was made with this request; format 1 names it.
+    return request.colorBits > 0 ? 1 : 0;
+}
+
+bool setPixelFormat(PlatformDeviceContext* deviceContext, int format)
+{
+    if (stepFails(WindowStep::SetPixelFormat))
+        return false;
+    return deviceContext && format == 1;
+}
+
+PlatformGLContext* createGLContext(PlatformDeviceContext* deviceContext)
+{
+    if (stepFails(WindowStep::CreateContext) || !deviceContext)
+        return nullptr;
+    SDL_GLContext context = SDL_GL_CreateContext(asWindow(deviceContext)->window);
+    // Creating makes it current in SDL; current-ness is the next step's job.
+    if (context)
+        SDL_GL_MakeCurrent(asWindow(deviceContext)->window, nullptr);
+    return static_cast<PlatformGLContext*>(context);
+}
+
+bool makeGLContextCurrent(PlatformDeviceContext* deviceContext, PlatformGLContext* context)
+{
+    if (!context) {
+        const bool released = SDL_GL_MakeCurrent(sdl.window ? sdl.window->window : nullptr, nullptr) == 0;
+        return released && !stepFails(WindowStep::ReleaseCurrent);
+    }
+    if (stepFails(WindowStep::MakeCurrent) || !deviceContext)
+        return false;
+    return SDL_GL_MakeCurrent(asWindow(deviceContext)->window, static_cast<SDL_GLContext>(context)) == 0;
+}
+
+bool deleteGLContext(PlatformGLContext* context)
+{
+    if (!context)
+        return false;
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    return !stepFails(WindowStep::DeleteContext);
+}
+
+void showWindow(PlatformWindow* window)
+{
+    if (!window)
+        return;
+    SDL_ShowWindow(window->window);
+    SDL_RaiseWindow(window->window);
+}
+
+void swapBuffers(PlatformDeviceContext* deviceContext)
+{
+    if (PlatformScript* script = platformScript())
+        ++script->presentedFrames;
+    if (deviceContext)
+        SDL_GL_SwapWindow(asWindow(deviceContext)->window);
+}
+
+void getClientSize(PlatformWindow* window, int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if (window)
+        SDL_GetWindowSize(window->window, &width, &height);
+}

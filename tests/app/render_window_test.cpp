@@ -1,0 +1,214 @@
+#include "app/render_window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/pointer.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+using Boxes = std::vector<RecordedMessageBox>;
+
+RecordedMessageBox error(const char* text)
+{
+    return {text, "ERROR", MessageButtons::Ok, MessageIcon::Warning};
+}
+
+const RecordedMessageBox continueQuestion{"Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?",
+                                          "Chyba", MessageButtons::YesNo, MessageIcon::Warning};
+const RecordedMessageBox programEnds{"Program se uzavrie.", "ERROR", MessageButtons::Ok, MessageIcon::Error};
+
+RecordedMessageBox modeError(const char* text)
+{
+    return {text, "Chyba pri inicializacii grafickeho rezimu", MessageButtons::Ok, MessageIcon::Error};
+}
+
+bool windowIsClosed()
+{
+    return !renderWindow.window && !renderWindow.deviceContext && !renderWindow.renderContext;
+}
+
+class RenderWindowTest : public ShellTest {};
+
+TEST_F(RenderWindowTest, OpensWindowOfExactClientSize)
+{
+    ASSERT_TRUE(openRenderWindow("Ghosttrail", 640, 480, 16, false)) << ::testing::PrintToString(script.messageBoxes);
+    EXPECT_TRUE(script.messageBoxes.empty());
+    int width = 0;
+    int height = 0;
+    getClientSize(renderWindow.window, width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_TRUE(scene != nullptr);
+}
+
+struct FailingStep {
+    WindowStep step;
+    const char* message;
+};
+
+class OpeningStepFails : public RenderWindowTest, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(OpeningStepFails, ClosesThenReportsOnce)
+{
+    script.failingStep = GetParam().step;
+    EXPECT_FALSE(openRenderWindow("Ghosttrail", 320, 240, 16, false));
+    // The teardown found only what had been made: no message of its own.
+    EXPECT_EQ(script.messageBoxes, Boxes{error(GetParam().message)});
+    EXPECT_TRUE(windowIsClosed());
+    EXPECT_EQ(scene, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, OpeningStepFails,
+    ::testing::Values(FailingStep{WindowStep::CreateWindow, "Chyba pri tvorbe okna."},
+                      FailingStep{WindowStep::GetDeviceContext, "Nejde vytvorit GL Device Context."},
+                      FailingStep{WindowStep::ChoosePixelFormat, "Nejde nájst PixelFormat."},
+                      FailingStep{WindowStep::SetPixelFormat, "Nejde nastavit PixelFormat."},
+                      FailingStep{WindowStep::CreateContext, "Nejde vytvorit GL Rendering Context."},
+                      FailingStep{WindowStep::MakeCurrent, "Nejde aktivovat GL Rendering Context."}));
+
+TEST_F(RenderWindowTest, RegistrationFailureShowsItsMessageOnly)
+{
+    script.failingStep = WindowStep::RegisterClass;
+    EXPECT_FALSE(openRenderWindow("Ghosttrail", 320, 240, 16, false));
+    const Boxes expected{{"Chyba pri registracii triedy okna.", "ERROR", MessageButtons::Ok, MessageIcon::Error}};
+    EXPECT_EQ(script.messageBoxes, expected);
+}
+
+std::unique_ptr<SceneBase> failingScene()
+{
+    errorFlag = true;
+    return nullptr;
+}
+
+TEST_F(RenderWindowTest, SceneFailureClosesAndReports)
+{
+    makeScene = failingScene;
+    EXPECT_FALSE(openRenderWindow("Ghosttrail", 320, 240, 16, false));
+    EXPECT_EQ(script.messageBoxes, Boxes{error("Chyba pri vytvarani sceny.")});
+    EXPECT_TRUE(windowIsClosed());
+}
+
+TEST_F(RenderWindowTest, AbsurdSizesFailWithTheWindowMessage)
+{
+    for (const auto& [width, height] : {std::pair{-5, 600}, std::pair{100000, 100000}, std::pair{800, 0}}) {
+        script.messageBoxes.clear();
+        EXPECT_FALSE(openRenderWindow("Ghosttrail", width, height, 16, false));
+        EXPECT_EQ(script.messageBoxes, Boxes{error("Chyba pri tvorbe okna.")}) << width << " x " << height;
+    }
+}
+
+struct ModeFailure {
+    DisplayChange result;
+    const char* message; // null: only the question
+};
+
+class DisplayModeFails : public RenderWindowTest, public ::testing::WithParamInterface<ModeFailure> {};
+
+TEST_P(DisplayModeFails, YesGoesOnWindowed)
+{
+    script.scriptDisplayChange = true;
+    script.displayChangeResult = GetParam().result;
+    script.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(openRenderWindow("Ghosttrail", 320, 240, 16, true));
+
+    Boxes expected;
+    if (GetParam().message)
+        expected.push_back(modeError(GetParam().message));
+    expected.push_back(continueQuestion);
+    EXPECT_EQ(script.messageBoxes, expected);
+    EXPECT_FALSE(settings.fullscreen);
+    int width = 0;
+    int height = 0;
+    getClientSize(renderWindow.window, width, height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+}
+
+TEST_P(DisplayModeFails, NoEndsTheProgram)
+{
+    script.scriptDisplayChange = true;
+    script.displayChangeResult = GetParam().result;
+    script.answers = {MessageAnswer::No};
+    EXPECT_FALSE(openRenderWindow("Ghosttrail", 320, 240, 16, true));
+
+    Boxes expected;
+    if (GetParam().message)
+        expected.push_back(modeError(GetParam().message));
+    expected.push_back(continueQuestion);
+    expected.push_back(programEnds);
+    EXPECT_EQ(script.messageBoxes, expected);
+    EXPECT_TRUE(windowIsClosed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, DisplayModeFails,
+    ::testing::Values(
+        ModeFailure{DisplayChange::Restart, "The computer must be restarted in order for the graphics mode to work."},
+        ModeFailure{DisplayChange::BadFlags, "An invalid set of flags was passed in."},
+        ModeFailure{DisplayChange::BadMode, "The graphics mode is not supported."},
+        ModeFailure{DisplayChange::Failed, "The display driver failed the specified graphics mode."},
+        ModeFailure{DisplayChange::NotUpdated, nullptr}, ModeFailure{DisplayChange::BadParam, nullptr}));
+
+TEST_F(RenderWindowTest, ModeTheDisplayLacksIsRefusedAsUnsupported)
+{
+    // No display offers 801 x 599, so the real mode switch must refuse it.
+    script.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(openRenderWindow("Ghosttrail", 801, 599, 16, true));
+    EXPECT_EQ(script.messageBoxes, (Boxes{modeError("The graphics mode is not supported."), continueQuestion}));
+    EXPECT_FALSE(settings.fullscreen);
+}
+
+struct TeardownFailure {
+    WindowStep step;
+    const char* message;
+};
+
+class TeardownStepFails : public RenderWindowTest, public ::testing::WithParamInterface<TeardownFailure> {};
+
+TEST_P(TeardownStepFails, ShowsItsMessageAndGoesOn)
+{
+    ASSERT_TRUE(openRenderWindow("Ghosttrail", 320, 240, 16, false));
+    scene.reset();
+    script.failingStep = GetParam().step;
+    closeRenderWindow();
+    const Boxes expected{{GetParam().message, "ERROR", MessageButtons::Ok, MessageIcon::Information}};
+    EXPECT_EQ(script.messageBoxes, expected);
+    EXPECT_TRUE(windowIsClosed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TeardownStepFails,
+    ::testing::Values(TeardownFailure{WindowStep::ReleaseCurrent, "DC a RC chyba."},
+                      TeardownFailure{WindowStep::DeleteContext, "Chyba: Delete Rendering Context."},
+                      TeardownFailure{WindowStep::ReleaseDeviceContext, "Chyba: Uvolnenia Device Context."},
+                      TeardownFailure{WindowStep::DestroyWindow, "Chyba: hWnd."},
+                      TeardownFailure{WindowStep::UnregisterClass, "Nejde odregistrovat okno."}));
+
+TEST_F(RenderWindowTest, LaterWindowsAskForTheFirstColourDepth)
+{
+    ASSERT_TRUE(openRenderWindow("Ghosttrail", 320, 240, 16, false));
+    scene.reset();
+    closeRenderWindow();
+    settings.colorBits = 32;
+    ASSERT_TRUE(openRenderWindow("Ghosttrail", 320, 240, 32, false));
+    EXPECT_EQ(renderWindow.pixelFormat.colorBits, 16);
+    EXPECT_EQ(renderWindow.pixelFormat.depthBits, 16);
+    EXPECT_TRUE(renderWindow.pixelFormat.doubleBuffer);
+}
+
+TEST_F(RenderWindowTest, PointerHiddenWhileOpenShownAfterClose)
+{
+    script.scriptPointer = true;
+    ASSERT_TRUE(openRenderWindow("Ghosttrail", 320, 240, 16, false));
+    EXPECT_EQ(script.pointerCount, -1);
+    scene.reset();
+    closeRenderWindow();
+    EXPECT_EQ(script.pointerCount, 0);
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct SettingsCase {
+    const char* name;
+    std::string file;
+    Settings expected;
+    bool askFullscreen;
+};
+
+Settings make(int width, int height, int colorBits, bool fullscreen, bool english)
+{
+    return Settings{width, height, colorBits, fullscreen, english};
+}
+
+const Settings defaults{};
+
+// A string literal with the NUL bytes inside it kept.
+template <size_t N> std::string withNul(const char (&literal)[N]) { return std::string(literal, N - 1); }
+
+std::filesystem::path writeTemp(const std::string& content)
+{
+    static int written = 0;
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("ghosttrail-settings-" + std::to_string(++written) + ".txt");
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+class SettingsRules : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsRules, ReadsAsExpected)
+{
+    const SettingsCase& c = GetParam();
+    const auto path = writeTemp(c.file);
+    Settings read;
+    const bool ask = readSettingsFile(path.string().c_str(), read);
+    std::filesystem::remove(path);
+
+    EXPECT_EQ(ask, c.askFullscreen);
+    EXPECT_EQ(read.width, c.expected.width);
+    EXPECT_EQ(read.height, c.expected.height);
+    EXPECT_EQ(read.colorBits, c.expected.colorBits);
+    EXPECT_EQ(read.fullscreen, c.expected.fullscreen);
+    EXPECT_EQ(read.english, c.expected.english);
+}
+
+const std::string piece98(98, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SettingsRules,
+    ::testing::Values(
+        SettingsCase{"TypicalFile",
+                     "width = 1024\nHeight=768 // screen height\ncolorbit=32\nfullscreen=maybe\nlanguage=1\n",
+                     make(1024, 768, 32, true, false), true},
+        SettingsCase{"EmptyFile", "", defaults, false},
+        SettingsCase{"ZeroWidthBecomesDefault", "width=0\n", defaults, false},
+        SettingsCase{"NonNumberBecomesDefault", "width=abc\n", defaults, false},
+        SettingsCase{"SpacesInsideValueDropped", "width=1 024\n", make(1024, 600, 16, true, true), false},
+        SettingsCase{"TabsDropped", "\twidth\t=\t640\n", make(640, 600, 16, true, true), false},
+        SettingsCase{"KeyIsCaseInsensitive", "WIDTH=640\n", make(640, 600, 16, true, true), false},
+        SettingsCase{"FullscreenNo", "fullscreen=No\n", make(800, 600, 16, false, true), false},
+        SettingsCase{"FullscreenYesAfterNo", "fullscreen=n\nfullscreen=yes\n", defaults, false},
+        SettingsCase{"FullscreenAlways", "fullscreen=n\nfullscreen=Always\n", defaults, false},
+        SettingsCase{"FullscreenZeroChangesNothing", "fullscreen=0\n", defaults, false},
+        SettingsCase{"FullscreenEmptyChangesNothing", "fullscreen=\n", defaults, false},
+        SettingsCase{"ValueKeepsCase", "fullscreen=Maybe\n", defaults, true},
+        SettingsCase{"LaterLineWins", "fullscreen=yes\nfullscreen=no\n", make(800, 600, 16, false, true), false},
+        SettingsCase{"LanguageEnglish", "language=1\nlanguage=0\n", defaults, false},
+        SettingsCase{"LanguageSlovak", "language=1\n", make(800, 600, 16, true, false), false},
+        SettingsCase{"LanguageTwoChangesNothing", "language=1\nlanguage=2\n", make(800, 600, 16, true, false),
+                     false},
+        SettingsCase{"SlashStartsComment", "height=768/2\n", make(800, 768, 16, true, true), false},
+        SettingsCase{"CommentOnlyLine", "// width=640\n", defaults, false},
+        SettingsCase{"NoEqualsMeansEmptyValue", "width=640\nwidth\n", defaults, false},
+        SettingsCase{"SecondEqualsDropped", "width==6=40\n", make(640, 600, 16, true, true), false},
+        SettingsCase{"CrLfLineEnds", "width=1024\r\nheight=768\r\nfullscreen=no\r\n",
+                     make(1024, 768, 16, false, true), false},
+        SettingsCase{"NegativeKept", "width=-5\n", make(-5, 600, 16, true, true), false},
+        SettingsCase{"HugeValueClamped", "width=99999999999999999999\n", make(INT32_MAX, 600, 16, true, true),
+                     false},
+        SettingsCase{"UnknownKeyIgnored", "colorbits=32\ndepth=24\n=5\n", defaults, false},
+        SettingsCase{"NoTrailingNewline", "colorbit=24", make(800, 600, 24, true, true), false},
+        // A line is read in pieces of 99 characters, each a line of its own:
+        // here the second piece is "width=640".
+        SettingsCase{"LongLineSplitIntoPieces", "#" + piece98 + "width=640\n", make(640, 600, 16, true, true),
+                     false},
+        // 99 characters exactly: "width=7" ends the first piece, the rest is
+        // a second piece that starts with "00".
+        SettingsCase{"PieceOfNinetyNine", std::string(92, ' ') + "width=7" + "00\n", make(7, 600, 16, true, true),
+                     false},
+        SettingsCase{"ThousandsOfCharacters", std::string(5000, 'q') + "\nheight=480\n",
+                     make(800, 480, 16, true, true), false},
+        SettingsCase{"NulEndsThePiece", withNul("width=64\0" "0\nheight=480\n"),
+                     make(64, 480, 16, true, true), false},
+        SettingsCase{"NulBytesOnly", std::string(4096, '\0'), defaults, false},
+        SettingsCase{"BinaryJunk", withNul("\x89PNG\r\n\x1a\n\xff\xfe=\x01\x02/=\x7f"), defaults, false}),
+    [](const ::testing::TestParamInfo<SettingsCase>& test) { return std::string(test.param.name); });
+
+TEST(SettingsFile, MissingFileKeepsDefaultsAndAsks)
+{
+    Settings read;
+    EXPECT_TRUE(readSettingsFile("no/such/dir/init.txt", read));
+    EXPECT_EQ(read.width, 800);
+    EXPECT_EQ(read.height, 600);
+    EXPECT_EQ(read.colorBits, 16);
+    EXPECT_TRUE(read.fullscreen);
+    EXPECT_TRUE(read.english);
+}
+
+TEST(SettingsFile, DirectoryCountsAsUnreadable)
+{
+    Settings read;
+    EXPECT_TRUE(readSettingsFile(std::filesystem::temp_directory_path().string().c_str(), read));
+    EXPECT_EQ(read.width, 800);
+}
+
+TEST(SettingsFile, ShippedFileOpensAWindowedStart)
+{
+    Settings read;
+    EXPECT_FALSE(readSettingsFile(GHOSTTRAIL_SOURCE_DIR "/data/init.txt", read));
+    EXPECT_FALSE(read.fullscreen);
+    EXPECT_EQ(read.width, 800);
+    EXPECT_EQ(read.height, 600);
+}
+
+} // namespace

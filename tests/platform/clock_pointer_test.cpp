@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/pointer.h"
+#include "platform/script.h"
+
+namespace {
+
+TEST(Clock, RealCounterHasARateAndDoesNotGoBack)
+{
+    int64_t rate = 0;
+    ASSERT_TRUE(queryPerformanceFrequency(rate));
+    EXPECT_GT(rate, 1000);
+    const int64_t first = queryPerformanceCounter();
+    EXPECT_GE(queryPerformanceCounter(), first);
+}
+
+TEST(Clock, ScriptDrivesBothClocks)
+{
+    PlatformScript script;
+    script.scriptClocks = true;
+    script.hasPerformanceCounter = false;
+    script.milliseconds = 0xFFFFFFF0u;
+    installPlatformScript(&script);
+    int64_t rate = 0;
+    EXPECT_FALSE(queryPerformanceFrequency(rate));
+    EXPECT_EQ(readMillisecondClock(), 0xFFFFFFF0u);
+    script.hasPerformanceCounter = true;
+    script.ticksPerSecond = 3579545;
+    script.counter = -7;
+    EXPECT_TRUE(queryPerformanceFrequency(rate));
+    EXPECT_EQ(rate, 3579545);
+    EXPECT_EQ(queryPerformanceCounter(), -7);
+    installPlatformScript(nullptr);
+}
+
+TEST(Pointer, ShowAndHideAreCounted)
+{
+    PlatformScript script;
+    script.scriptPointer = true;
+    installPlatformScript(&script);
+    EXPECT_EQ(showPointer(false), -1);
+    EXPECT_EQ(showPointer(true), 0);
+    EXPECT_EQ(showPointer(true), 1);
+    EXPECT_EQ(showPointer(false), 0);
+    setPointerPosition(400, 300);
+    int x = 0;
+    int y = 0;
+    getPointerPosition(x, y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+    installPlatformScript(nullptr);
+}
+
+} // namespace
