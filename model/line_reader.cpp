@@ -1,0 +1,98 @@
+#include "model/line_reader.h"
+
+#include <cstring>
+
+LineReader::~LineReader() { close(); }
+
+bool LineReader::openFile(const char* path)
+{
+    close();
+    file = std::fopen(path, "r");
+    if (file == nullptr)
+        return false;
+    buffer = std::make_unique<char[]>(blockSize);
+    data = buffer.get();
+    begin = end = 0;
+    atEnd = false;
+    open = true;
+    return true;
+}
+
+void LineReader::openMemory(std::string_view text)
+{
+    close();
+    data = text.data();
+    begin = 0;
+    end = text.size();
+    atEnd = true;
+    open = true;
+}
+
+void LineReader::close()
+{
+    if (file != nullptr)
+        std::fclose(file);
+    file = nullptr;
+    buffer.reset();
+    data = nullptr;
+    begin = end = 0;
+    atEnd = true;
+    open = false;
+}
+
+void LineReader::fill(size_t wanted)
+{
+    if (atEnd || end - begin >= wanted)
+        return;
+    char* bytes = buffer.get();
+    std::memmove(bytes, bytes + begin, end - begin);
+    end -= begin;
+    begin = 0;
+    while (end < blockSize) {
+        const size_t got = std::fread(bytes + end, 1, blockSize - end, file);
+        end += got;
+        if (got == 0) {
+            // End of file or a read error: either way nothing more comes.
+            atEnd = true;
+            return;
+        }
+        if (end >= wanted)
+            return;
+    }
+}
+
+bool LineReader::readLine(size_t room, TextLine& line)
+{
+    if (!open)
+        return false;
+    if (room > maxRoom)
+        room = maxRoom;
+    // One more byte than the room: a CR that turns out to precede the LF
+    // does not count.
+    fill(room + 1);
+    const size_t available = end - begin;
+    if (available == 0)
+        return false;
+
+    const char* start = data + begin;
+    const size_t scan = available < room + 1 ? available : room + 1;
+    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', scan));
+    if (lf != nullptr) {
+        size_t length = static_cast<size_t>(lf - start);
+        const bool crlf = length > 0 && lf[-1] == '\r';
+        if (crlf)
+            --length;
+        // The line with its line end fits the room.
+        if (length + 1 <= room) {
+            line = {start, length};
+            begin += static_cast<size_t>(lf - start) + 1;
+            return true;
+        }
+    }
+    // Too long, or the last line of a text without a final LF: take what
+    // fits. Those characters hold no line end, so none is a CR of CR LF.
+    const size_t length = available < room ? available : room;
+    line = {start, length};
+    begin += length;
+    return true;
+}
