@@ -9,25 +9,28 @@
 
 namespace {
 
-constexpr size_t kFileHeaderBytes = 14;
+constexpr size_t fileHeaderBytes = 14;
 
 enum Compression : uint32_t {
-    kRgb = 0,
-    kRle8 = 1,
-    kRle4 = 2,
-    kBitFields = 3,
-    kAlphaBitFields = 6,
+    rgb = 0,
+    rle8 = 1,
+    rle4 = 2,
+    bitFields = 3,
+    alphaBitFields = 6,
 };
 
-uint16_t readU16(const uint8_t* p) {
+uint16_t readU16(const uint8_t* p)
+{
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
-uint32_t readU32(const uint8_t* p) {
+uint32_t readU32(const uint8_t* p)
+{
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-bool isKnownHeaderSize(uint32_t bytes) {
+bool isKnownHeaderSize(uint32_t bytes)
+{
     switch (bytes) {
     case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124:
         return true;
@@ -43,7 +46,7 @@ struct BmpLayout {
     int64_t height = 0;  // positive; topDown tells the row order
     bool topDown = false;
     unsigned bitCount = 0;
-    uint32_t compression = kRgb;
+    uint32_t compression = rgb;
     std::array<uint32_t, 3> masks{};  // red, green, blue; 16 and 32 bits only
     size_t paletteOffset = 0;
     size_t paletteEntryBytes = 4;
@@ -51,23 +54,25 @@ struct BmpLayout {
     size_t pixelOffset = 0;
 };
 
-bool isContiguous(uint32_t mask) {
+bool isContiguous(uint32_t mask)
+{
     const uint32_t low = mask >> std::countr_zero(mask | 0x80000000u);
     return (low & (low + 1)) == 0;
 }
 
-bool bitCountFitsCompression(const BmpLayout& layout) {
+bool bitCountFitsCompression(const BmpLayout& layout)
+{
     switch (layout.compression) {
-    case kRgb:
+    case rgb:
         return layout.bitCount == 1 || layout.bitCount == 2 || layout.bitCount == 4 ||
                layout.bitCount == 8 || layout.bitCount == 16 || layout.bitCount == 24 ||
                layout.bitCount == 32;
-    case kRle8:
+    case rle8:
         return layout.bitCount == 8 && !layout.topDown;
-    case kRle4:
+    case rle4:
         return layout.bitCount == 4 && !layout.topDown;
-    case kBitFields:
-    case kAlphaBitFields:
+    case bitFields:
+    case alphaBitFields:
         // The OS/2 headers use these numbers for other compressions.
         return (layout.bitCount == 16 || layout.bitCount == 32) && layout.headerBytes != 16 &&
                layout.headerBytes != 64 && layout.headerBytes != 12;
@@ -78,9 +83,10 @@ bool bitCountFitsCompression(const BmpLayout& layout) {
 
 // Reads the colour masks; their place depends on the header. Returns the end
 // of the headers and masks, or 0 when the masks are missing or unusable.
-size_t readMasks(const uint8_t* data, size_t size, size_t dib, BmpLayout& layout) {
+size_t readMasks(const uint8_t* data, size_t size, size_t dib, BmpLayout& layout)
+{
     size_t headerEnd = dib + layout.headerBytes;
-    const bool fields = layout.compression == kBitFields || layout.compression == kAlphaBitFields;
+    const bool fields = layout.compression == bitFields || layout.compression == alphaBitFields;
     if (!fields) {
         if (layout.bitCount == 16) {
             layout.masks = {0x7C00, 0x03E0, 0x001F};
@@ -92,7 +98,7 @@ size_t readMasks(const uint8_t* data, size_t size, size_t dib, BmpLayout& layout
     const uint8_t* at = data + dib + 40;  // inside the header from 52 bytes on
     if (layout.headerBytes == 40) {
         // The masks follow the 40-byte header, with an alpha mask when asked.
-        const size_t maskBytes = layout.compression == kAlphaBitFields ? 16 : 12;
+        const size_t maskBytes = layout.compression == alphaBitFields ? 16 : 12;
         if (size - headerEnd < maskBytes) {
             return 0;
         }
@@ -108,9 +114,10 @@ size_t readMasks(const uint8_t* data, size_t size, size_t dib, BmpLayout& layout
     return headerEnd;
 }
 
-bool parseLayout(const uint8_t* data, size_t size, BmpLayout& layout) {
+bool parseLayout(const uint8_t* data, size_t size, BmpLayout& layout)
+{
     const bool fileHeader = size >= 2 && data[0] == 'B' && data[1] == 'M';
-    const size_t dib = fileHeader ? kFileHeaderBytes : 0;
+    const size_t dib = fileHeader ? fileHeaderBytes : 0;
     if (size < dib + 4) {
         return false;
     }
@@ -140,7 +147,7 @@ bool parseLayout(const uint8_t* data, size_t size, BmpLayout& layout) {
         }
     }
     if (planes != 1 || layout.width <= 0 || layout.height == 0 ||
-        static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height) > kMaxBmpPixels ||
+        static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height) > maxBmpPixels ||
         !bitCountFitsCompression(layout)) {
         return false;
     }
@@ -181,7 +188,8 @@ bool parseLayout(const uint8_t* data, size_t size, BmpLayout& layout) {
 // Palette as RGB triples; entries the file does not give stay black.
 using Palette = std::array<uint8_t, 256 * 3>;
 
-Palette readPalette(const uint8_t* data, const BmpLayout& layout) {
+Palette readPalette(const uint8_t* data, const BmpLayout& layout)
+{
     Palette palette{};
     const uint8_t* entry = data + layout.paletteOffset;
     for (uint64_t i = 0; i < layout.paletteEntries; ++i, entry += layout.paletteEntryBytes) {
@@ -199,7 +207,8 @@ struct Channel {
     std::array<uint8_t, 256> levels{};
 };
 
-Channel makeChannel(uint32_t mask) {
+Channel makeChannel(uint32_t mask)
+{
     Channel channel;
     channel.mask = mask;
     if (mask == 0) {
@@ -217,12 +226,14 @@ Channel makeChannel(uint32_t mask) {
     return channel;
 }
 
-uint8_t channelValue(const Channel& channel, uint32_t pixel) {
+uint8_t channelValue(const Channel& channel, uint32_t pixel)
+{
     return channel.levels[(pixel & channel.mask) >> channel.shift];
 }
 
 void convertPaletteRow(const uint8_t* src, uint8_t* dst, int64_t width, unsigned bitCount,
-                       const Palette& palette) {
+                       const Palette& palette)
+{
     const unsigned indexMask = (1u << bitCount) - 1;
     for (int64_t x = 0; x < width; ++x, dst += 3) {
         const uint64_t bit = static_cast<uint64_t>(x) * bitCount;
@@ -234,7 +245,8 @@ void convertPaletteRow(const uint8_t* src, uint8_t* dst, int64_t width, unsigned
     }
 }
 
-void convertBgrRow(const uint8_t* src, uint8_t* dst, int64_t width) {
+void convertBgrRow(const uint8_t* src, uint8_t* dst, int64_t width)
+{
     for (int64_t x = 0; x < width; ++x, src += 3, dst += 3) {
         dst[0] = src[2];
         dst[1] = src[1];
@@ -243,7 +255,8 @@ void convertBgrRow(const uint8_t* src, uint8_t* dst, int64_t width) {
 }
 
 void convertMaskedRow(const uint8_t* src, uint8_t* dst, int64_t width, unsigned bitCount,
-                      const std::array<Channel, 3>& channels) {
+                      const std::array<Channel, 3>& channels)
+{
     const unsigned bytes = bitCount / 8;
     for (int64_t x = 0; x < width; ++x, src += bytes, dst += 3) {
         const uint32_t pixel = bytes == 2 ? readU16(src) : readU32(src);
@@ -253,18 +266,21 @@ void convertMaskedRow(const uint8_t* src, uint8_t* dst, int64_t width, unsigned 
     }
 }
 
-uint64_t rowStride(const BmpLayout& layout) {
+uint64_t rowStride(const BmpLayout& layout)
+{
     return (static_cast<uint64_t>(layout.width) * layout.bitCount + 31) / 32 * 4;
 }
 
 // The bytes the uncompressed pixels need; the last row may lack its padding.
-uint64_t uncompressedBytes(const BmpLayout& layout) {
+uint64_t uncompressedBytes(const BmpLayout& layout)
+{
     const uint64_t lastRow = (static_cast<uint64_t>(layout.width) * layout.bitCount + 7) / 8;
     return rowStride(layout) * static_cast<uint64_t>(layout.height - 1) + lastRow;
 }
 
 void decodeUncompressed(const uint8_t* pixels, const BmpLayout& layout, const Palette& palette,
-                        ImageRGB& image) {
+                        ImageRGB& image)
+{
     const uint64_t stride = rowStride(layout);
     const size_t outRow = static_cast<size_t>(layout.width) * 3;
     std::array<Channel, 3> channels;
@@ -288,7 +304,8 @@ void decodeUncompressed(const uint8_t* pixels, const BmpLayout& layout, const Pa
 }
 
 // Writes one RLE pixel; pixels past the row's end are dropped.
-void putRlePixel(ImageRGB& image, int64_t x, int64_t y, unsigned index, const Palette& palette) {
+void putRlePixel(ImageRGB& image, int64_t x, int64_t y, unsigned index, const Palette& palette)
+{
     if (x >= image.width) {
         return;
     }
@@ -302,7 +319,8 @@ void putRlePixel(ImageRGB& image, int64_t x, int64_t y, unsigned index, const Pa
 // RLE8 and RLE4, bottom row first. False when the stream ends before the end
 // of the bitmap while rows remain.
 bool decodeRle(const uint8_t* src, size_t size, unsigned bitCount, const Palette& palette,
-               ImageRGB& image) {
+               ImageRGB& image)
+{
     int64_t x = 0;
     int64_t y = 0;
     size_t at = 0;
@@ -350,16 +368,17 @@ bool decodeRle(const uint8_t* src, size_t size, unsigned bitCount, const Palette
 
 }  // namespace
 
-std::unique_ptr<ImageRGB> decodeBmp(const uint8_t* data, size_t size) {
+std::unique_ptr<ImageRGB> decodeBmp(const uint8_t* data, size_t size)
+{
     BmpLayout layout;
     if (data == nullptr || !parseLayout(data, size, layout)) {
         return nullptr;
     }
     const size_t pixelBytes = size - layout.pixelOffset;
     const uint64_t pixelCount = static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height);
-    const bool rle = layout.compression == kRle8 || layout.compression == kRle4;
+    const bool rle = layout.compression == rle8 || layout.compression == rle4;
     // Refuse pictures the data cannot hold before allocating them.
-    if (rle ? pixelCount > kMaxRlePixelsPerByte * pixelBytes : uncompressedBytes(layout) > pixelBytes) {
+    if (rle ? pixelCount > maxRlePixelsPerByte * pixelBytes : uncompressedBytes(layout) > pixelBytes) {
         return nullptr;
     }
 
@@ -383,13 +402,14 @@ std::unique_ptr<ImageRGB> decodeBmp(const uint8_t* data, size_t size) {
     return image;
 }
 
-std::unique_ptr<ImageRGB> readBmpFile(const char* path) {
+std::unique_ptr<ImageRGB> readBmpFile(const char* path)
+{
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) {
         return nullptr;
     }
     const long length = std::ftell(file.get());
-    if (length < 0 || static_cast<uint64_t>(length) > kMaxBmpFileBytes ||
+    if (length < 0 || static_cast<uint64_t>(length) > maxBmpFileBytes ||
         std::fseek(file.get(), 0, SEEK_SET) != 0) {
         return nullptr;
     }

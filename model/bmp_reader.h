@@ -21,23 +21,23 @@
 // Refused: any other header size, bit count or compression (JPEG and PNG
 // inside a BMP included), planes other than 1, width <= 0, height 0, pixel
 // data shorter than the picture needs, an RLE stream that ends early or is
-// stored top row first, pictures larger than kMaxBmpPixels.
+// stored top row first, pictures larger than maxBmpPixels.
 //
 // Palette indices beyond the palette's end show black. Pixels an RLE stream
 // skips (with a delta, an early end of line or end of bitmap) stay black.
 
 // Files larger than this are refused before they are read.
-inline constexpr uint64_t kMaxBmpFileBytes = uint64_t{512} << 20;
+inline constexpr uint64_t maxBmpFileBytes = uint64_t{512} << 20;
 // The largest picture decoded, in pixels (8192 x 8192).
-inline constexpr uint64_t kMaxBmpPixels = uint64_t{1} << 26;
+inline constexpr uint64_t maxBmpPixels = uint64_t{1} << 26;
 // An RLE stream may stand for at most this many pixels per byte of it; a
 // header that claims more is refused before the picture is allocated. Real
 // encoders stay far below it (a run gives at most 255 pixels for 2 bytes).
-inline constexpr uint64_t kMaxRlePixelsPerByte = 4096;
+inline constexpr uint64_t maxRlePixelsPerByte = 4096;
 
 // Null when the bytes are not a bitmap the reader accepts.
 std::unique_ptr<ImageRGB> decodeBmp(const uint8_t* data, size_t size);
 
 // Reads the whole file and decodes it. Null when the file cannot be opened
-// or read, is larger than kMaxBmpFileBytes, or does not decode.
+// or read, is larger than maxBmpFileBytes, or does not decode.
 std::unique_ptr<ImageRGB> readBmpFile(const char* path);

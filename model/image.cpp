@@ -4,7 +4,8 @@
 
 #include "model/bmp_reader.h"
 
-std::unique_ptr<ImageRGB> loadBmpImage(const char* path) {
+std::unique_ptr<ImageRGB> loadBmpImage(const char* path)
+{
     if (path == nullptr) {
         return nullptr;
     }
