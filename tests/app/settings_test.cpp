@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 struct SettingsCase {
@@ -30,10 +32,12 @@ std::filesystem::path writeTemp(const std::string& content)
 {
     static int written = 0;
     const auto path = std::filesystem::temp_directory_path() /
-                      ("ghosttrail-settings-" + std::to_string(++written) + ".txt");
+                      ("ghosttrail-settings-" + std::to_string(getpid()) + "-" + std::to_string(++written) + ".txt");
     std::ofstream(path, std::ios::binary) << content;
     return path;
 }
+
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsRules : public ::testing::TestWithParam<SettingsCase> {};
 
