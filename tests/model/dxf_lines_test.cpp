@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/dxf_numbers.h"
+#include "model/line_reader.h"
+#include "tests/model/dxf_fixture.h"
+
+namespace {
+
+// What fgets(buffer, room + 1, file) hands out, line after line, over a file
+// opened in text mode on a system that ends lines with CR LF: there the C
+// library turns every CR LF into LF before fgets sees it.
+std::vector<std::string> fgetsLines(const std::string& text, const std::vector<size_t>& rooms)
+{
+    std::string translated;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            translated += text[i];
+    const TempFile file(translated);
+    FILE* f = std::fopen(file.path.c_str(), "rb");
+    std::vector<std::string> lines;
+    char buffer[LineReader::maxRoom + 1];
+    for (size_t i = 0; f != nullptr; ++i) {
+        if (!std::fgets(buffer, static_cast<int>(rooms[i % rooms.size()] + 1), f))
+            break;
+        std::string line = buffer;
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    if (f != nullptr)
+        std::fclose(f);
+    return lines;
+}
+
+std::vector<std::string> readerLines(LineReader& reader, const std::vector<size_t>& rooms)
+{
+    std::vector<std::string> lines;
+    TextLine line;
+    for (size_t i = 0; reader.readLine(rooms[i % rooms.size()], line); ++i)
+        lines.emplace_back(line.text, line.length);
+    return lines;
+}
+
+// Random text of short lines, long lines, spaces, CRs alone and before LF.
+std::string randomText(std::mt19937& random, size_t size)
+{
+    static const char* const pieces[] = {"a", "0", " ", "\r", "\n", "\r\n", "\n\n", "12.5", "3DFACE"};
+    std::uniform_int_distribution<int> pick(0, 8);
+    std::uniform_int_distribution<int> longRun(0, 60);
+    std::string text;
+    while (text.size() < size) {
+        if (longRun(random) == 0)
+            text += std::string(static_cast<size_t>(longRun(random) * 3), 'x');
+        else
+            text += pieces[pick(random)];
+    }
+    return text;
+}
+
+TEST(LineReaderTest, SplitsLinesLikeFgetsInTextMode)
+{
+    std::mt19937 random(20240611);
+    const std::vector<std::vector<size_t>> roomPatterns = {
+        {99}, {29}, {9}, {1}, {2}, {9, 99}, {99, 29, 99, 29, 29}, {29, 99, 3}};
+    for (size_t size : {size_t{0}, size_t{1}, size_t{200}, size_t{5000}, size_t{300000}}) {
+        const std::string text = randomText(random, size);
+        for (const std::vector<size_t>& rooms : roomPatterns) {
+            SCOPED_TRACE("size " + std::to_string(size) + ", first room " + std::to_string(rooms[0]));
+            const std::vector<std::string> expected = fgetsLines(text, rooms);
+
+            LineReader fromMemory;
+            fromMemory.openMemory(text);
+            EXPECT_EQ(readerLines(fromMemory, rooms), expected);
+
+            // Files go through the block buffer: lines cross block borders.
+            const TempFile file(text);
+            LineReader fromFile;
+            ASSERT_TRUE(fromFile.openFile(file.path.c_str()));
+            EXPECT_EQ(readerLines(fromFile, rooms), expected);
+            fromFile.close();
+            EXPECT_FALSE(fromFile.isOpen());
+            TextLine line;
+            EXPECT_FALSE(fromFile.readLine(99, line));
+        }
+    }
+}
+
+TEST(LineReaderTest, CrLfAcrossABlockBorder)
+{
+    // The CR of a CR LF ends one 64 KiB block, its LF starts the next.
+    for (size_t before : {size_t{65534}, size_t{65535}, size_t{65536}}) {
+        std::string text(before, 'x');
+        for (size_t i = 50; i < before; i += 51)
+            text[i] = '\n';
+        text += "\r\nab\r\n";
+        const TempFile file(text);
+        LineReader reader;
+        ASSERT_TRUE(reader.openFile(file.path.c_str()));
+        EXPECT_EQ(readerLines(reader, {99}), fgetsLines(text, {99}));
+    }
+}
+
+TEST(LineReaderTest, MissingFile)
+{
+    LineReader reader;
+    EXPECT_FALSE(reader.openFile("tests/no/such/file.dxf"));
+    EXPECT_FALSE(reader.isOpen());
+}
+
+struct RealCase {
+    const char* text;
+    float value;
+};
+
+TEST(DxfNumbersTest, RealsInTheUsualNotation)
+{
+    const float inf = INFINITY;
+    const RealCase cases[] = {
+        {"1.5", 1.5f},         {"  -2.25", -2.25f},  {"\t+3", 3.0f},      {"1e3", 1000.0f},  {"1.E2", 100.0f},
+        {".5", 0.5f},          {"-.5", -0.5f},       {"5.", 5.0f},        {"1e", 1.0f},      {"1e+", 1.0f},
+        {"2E-2x", 0.02f},      {"1.5e3.2", 1500.0f}, {"1,5", 1.0f},       {"", 0.0f},        {"abc", 0.0f},
+        {"-", 0.0f},           {".", 0.0f},          {"+-1", 0.0f},       {"inf", 0.0f},     {"nan", 0.0f},
+        {"0x10", 0.0f},        {"0.1", 0.1f},        {"1e400", inf},      {"-1e400", -inf},  {"1e-400", 0.0f},
+        {"1e39", inf},         {"1e-50", 0.0f},      {"3.4e38", 3.4e38f}, {"0.000e999", 0.0f},
+        {"100000000000000000000000000000000000000000", inf},
+        {"0.00000000000000000000000000000000000000000000000001", 0.0f},
+        {"1e99999999999999999999", inf},
+    };
+    for (const RealCase& c : cases)
+        EXPECT_EQ(parseDxfReal(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_TRUE(std::signbit(parseDxfReal("-0")));
+    EXPECT_TRUE(std::signbit(parseDxfReal("-1e-400")));
+    // Only the given characters are read: no terminator is needed.
+    EXPECT_EQ(parseDxfReal(std::string_view("12345", 2)), 12.0f);
+}
+
+TEST(DxfNumbersTest, IntegersOfTheFirstLine)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"0", 0},     {"  0", 0},   {"+0", 0},      {"-0", 0},       {"12x", 12},
+        {"x", 0},     {"", 0},      {"-7", -7},     {"0.9", 0},      {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},           {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},          {"2147483648", 2147483647},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(parseDxfInteger(text), value) << '"' << text << '"';
+}
+
+} // namespace
