@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The real program in a real window: it opens its window with the shipped
+# settings (800 x 600 client area at the screen's top-left corner, titled
+# Ghosttrail), takes real X key presses, and Escape ends it with exit code 0.
+set -uo pipefail
+program=$1
+
+"$program" &
+pid=$!
+trap 'kill $pid 2>/dev/null' EXIT
+
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --name '^Ghosttrail$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "no window titled Ghosttrail appeared"; exit 1; }
+
+info=$(xwininfo -id "$window")
+width=$(awk '/Width:/ {print $2}' <<<"$info")
+height=$(awk '/Height:/ {print $2}' <<<"$info")
+left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+[ "$width x $height at $left,$top" = "800 x 600 at 0,0" ] || { echo "client area is $width x $height at $left,$top"; exit 1; }
+
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool key --window "$window" Escape
+for _ in $(seq 100); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+done
+wait $pid
+code=$?
+trap - EXIT
+[ "$code" -eq 0 ] || { echo "exit code $code after Escape"; exit 1; }
+echo "window 800 x 600 at 0,0 titled Ghosttrail; Escape ended it with 0"
