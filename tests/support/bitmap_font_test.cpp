@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "model/image.h"
 #include "platform/gl.h"
 #include "platform/script.h"
@@ -72,6 +74,12 @@ bool writeTestFontPicture(const std::string& path)
         return false;
     const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
     return std::fclose(out) == 0 && written;
+}
+
+// A file name of this test process alone: test programs run side by side.
+std::string temporaryPath(const char* name)
+{
+    return testing::TempDir() + "ghosttrail_font_test_" + std::to_string(::getpid()) + "_" + name;
 }
 
 struct Pixel {
@@ -145,7 +153,7 @@ class BitmapFontTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        fontPath = testing::TempDir() + "ghosttrail_support_test_font.bmp";
+        fontPath = temporaryPath("font.bmp");
         fontWritten = writeTestFontPicture(fontPath);
     }
     static void TearDownTestSuite() { std::remove(fontPath.c_str()); }
@@ -425,7 +433,7 @@ TEST_F(BitmapFontTest, OwnsItsListsAndTextureUntilDestroyed)
 
 TEST_F(BitmapFontTest, UnreadablePictureShowsTheMessageAndSetsTheFlag)
 {
-    const std::string notABitmap = testing::TempDir() + "ghosttrail_support_not_a_bitmap.bmp";
+    const std::string notABitmap = temporaryPath("not_a_bitmap.bmp");
     FILE* out = std::fopen(notABitmap.c_str(), "wb");
     ASSERT_NE(out, nullptr);
     std::fputs("width=800\n", out);

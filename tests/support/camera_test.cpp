@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct CameraCase {
     std::vector<Frame> frames;
     Pose expected;
 };
+
+void PrintTo(const CameraCase& c, std::ostream* out) { *out << c.name; }
 
 std::string describe(Vector3 v)
 {
