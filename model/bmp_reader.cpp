@@ -54,6 +54,13 @@ struct BmpLayout {
     size_t pixelOffset = 0;
 };
 
+bool isRle(const BmpLayout& layout) { return layout.compression == rle8 || layout.compression == rle4; }
+
+uint64_t pixelCount(const BmpLayout& layout)
+{
+    return static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height);
+}
+
 bool isContiguous(uint32_t mask)
 {
     const uint32_t low = mask >> std::countr_zero(mask | 0x80000000u);
@@ -147,7 +154,7 @@ bool parseLayout(const uint8_t* data, size_t size, BmpLayout& layout)
         }
     }
     if (planes != 1 || layout.width <= 0 || layout.height == 0 ||
-        static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height) > maxBmpPixels ||
+        pixelCount(layout) > maxBmpPixels ||
         !bitCountFitsCompression(layout)) {
         return false;
     }
@@ -245,12 +252,15 @@ void convertPaletteRow(const uint8_t* src, uint8_t* dst, int64_t width, unsigned
     }
 }
 
+// Reads each pixel whole before writing it, so that it also converts a row
+// in place towards lower addresses (dst <= src).
 void convertBgrRow(const uint8_t* src, uint8_t* dst, int64_t width)
 {
     for (int64_t x = 0; x < width; ++x, src += 3, dst += 3) {
-        dst[0] = src[2];
-        dst[1] = src[1];
-        dst[2] = src[0];
+        const uint8_t blue = src[0], green = src[1], red = src[2];
+        dst[0] = red;
+        dst[1] = green;
+        dst[2] = blue;
     }
 }
 
@@ -272,14 +282,16 @@ uint64_t rowStride(const BmpLayout& layout)
 }
 
 // The bytes the uncompressed pixels need; the last row may lack its padding.
+// The pixel cap keeps this far inside 64 bits.
 uint64_t uncompressedBytes(const BmpLayout& layout)
 {
     const uint64_t lastRow = (static_cast<uint64_t>(layout.width) * layout.bitCount + 7) / 8;
     return rowStride(layout) * static_cast<uint64_t>(layout.height - 1) + lastRow;
 }
 
-void decodeUncompressed(const uint8_t* pixels, const BmpLayout& layout, const Palette& palette,
-                        ImageRGB& image)
+// Rows go out packed, bottom row first. `out` may be the very buffer the
+// pixels are in when decodesInPlace(layout) holds.
+void decodeUncompressed(const uint8_t* pixels, const BmpLayout& layout, const Palette& palette, uint8_t* out)
 {
     const uint64_t stride = rowStride(layout);
     const size_t outRow = static_cast<size_t>(layout.width) * 3;
@@ -292,7 +304,7 @@ void decodeUncompressed(const uint8_t* pixels, const BmpLayout& layout, const Pa
     for (int64_t row = 0; row < layout.height; ++row) {
         const uint8_t* src = pixels + static_cast<uint64_t>(row) * stride;
         const int64_t target = layout.topDown ? layout.height - 1 - row : row;
-        uint8_t* dst = image.pixels.data() + static_cast<size_t>(target) * outRow;
+        uint8_t* dst = out + static_cast<size_t>(target) * outRow;
         if (layout.bitCount <= 8) {
             convertPaletteRow(src, dst, layout.width, layout.bitCount, palette);
         } else if (layout.bitCount == 24) {
@@ -366,40 +378,66 @@ bool decodeRle(const uint8_t* src, size_t size, unsigned bitCount, const Palette
     return true;
 }
 
-}  // namespace
-
-std::unique_ptr<ImageRGB> decodeBmp(const uint8_t* data, size_t size)
+// Parses the headers and refuses pictures the data cannot hold, before
+// anything is allocated for them.
+bool readLayout(const uint8_t* data, size_t size, BmpLayout& layout)
 {
-    BmpLayout layout;
     if (data == nullptr || !parseLayout(data, size, layout)) {
-        return nullptr;
+        return false;
     }
     const size_t pixelBytes = size - layout.pixelOffset;
-    const uint64_t pixelCount = static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height);
-    const bool rle = layout.compression == rle8 || layout.compression == rle4;
-    // Refuse pictures the data cannot hold before allocating them.
-    if (rle ? pixelCount > maxRlePixelsPerByte * pixelBytes : uncompressedBytes(layout) > pixelBytes) {
-        return nullptr;
+    if (isRle(layout)) {
+        return (pixelCount(layout) + maxRlePixelsPerByte - 1) / maxRlePixelsPerByte <= pixelBytes;
     }
+    return uncompressedBytes(layout) <= pixelBytes;
+}
 
+// Bottom-up 24-bit rows shrink to packed RGB from the front: every output
+// byte lies at or before the input byte it comes from, so the file's own
+// buffer can become the picture. Saves a second large buffer and a pass.
+bool decodesInPlace(const BmpLayout& layout)
+{
+    return layout.bitCount == 24 && layout.compression == rgb && !layout.topDown;
+}
+
+std::unique_ptr<ImageRGB> makeImage(const BmpLayout& layout)
+{
     auto image = std::make_unique<ImageRGB>();
     image->width = static_cast<int32_t>(layout.width);
     image->height = static_cast<int32_t>(layout.height);
+    return image;
+}
+
+// Decodes into a new picture; the layout has passed readLayout.
+std::unique_ptr<ImageRGB> decodeLaidOut(const uint8_t* data, size_t size, const BmpLayout& layout)
+{
+    auto image = makeImage(layout);
     try {
-        image->pixels.resize(static_cast<size_t>(pixelCount) * 3);
+        image->pixels.resize(static_cast<size_t>(pixelCount(layout)) * 3);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
     const Palette palette = readPalette(data, layout);
     const uint8_t* pixels = data + layout.pixelOffset;
-    if (rle) {
-        if (!decodeRle(pixels, pixelBytes, layout.bitCount, palette, *image)) {
+    if (isRle(layout)) {
+        if (!decodeRle(pixels, size - layout.pixelOffset, layout.bitCount, palette, *image)) {
             return nullptr;
         }
     } else {
-        decodeUncompressed(pixels, layout, palette, *image);
+        decodeUncompressed(pixels, layout, palette, image->pixels.data());
     }
     return image;
+}
+
+}  // namespace
+
+std::unique_ptr<ImageRGB> decodeBmp(const uint8_t* data, size_t size)
+{
+    BmpLayout layout;
+    if (!readLayout(data, size, layout)) {
+        return nullptr;
+    }
+    return decodeLaidOut(data, size, layout);
 }
 
 std::unique_ptr<ImageRGB> readBmpFile(const char* path)
@@ -422,5 +460,16 @@ std::unique_ptr<ImageRGB> readBmpFile(const char* path)
     if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
         return nullptr;
     }
-    return decodeBmp(bytes.data(), bytes.size());
+    BmpLayout layout;
+    if (!readLayout(bytes.data(), bytes.size(), layout)) {
+        return nullptr;
+    }
+    if (!decodesInPlace(layout)) {
+        return decodeLaidOut(bytes.data(), bytes.size(), layout);
+    }
+    decodeUncompressed(bytes.data() + layout.pixelOffset, layout, Palette{}, bytes.data());
+    auto image = makeImage(layout);
+    image->pixels = std::move(bytes);
+    image->pixels.resize(static_cast<size_t>(pixelCount(layout)) * 3);  // shrinks, keeps the buffer
+    return image;
 }

@@ -18,6 +18,26 @@ namespace {
 
 const std::filesystem::path suiteDir = std::filesystem::path(GHOSTTRAIL_SOURCE_DIR) / "tests/data/bmp";
 
+std::vector<uint8_t> readBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The file reader and the memory decoder give the same picture (the file
+// reader converts some layouts inside the file's own buffer).
+void expectFileAndMemoryAgree(const std::filesystem::path& path, const ImageRGB* fromFile)
+{
+    const std::vector<uint8_t> bytes = readBytes(path);
+    const auto fromMemory = decodeBmp(bytes.data(), bytes.size());
+    ASSERT_EQ(fromMemory != nullptr, fromFile != nullptr);
+    if (fromFile) {
+        EXPECT_EQ(fromMemory->width, fromFile->width);
+        EXPECT_EQ(fromMemory->height, fromFile->height);
+        EXPECT_EQ(fromMemory->pixels, fromFile->pixels);
+    }
+}
+
 // A binary PPM (P6, 8-bit) as an ImageRGB, its rows turned to bottom first.
 bool readPpm(const std::filesystem::path& path, ImageRGB& image)
 {
@@ -164,6 +184,7 @@ TEST(BmpSuite, EveryGoodFileDecodesToItsReference)
         ASSERT_EQ(image->height, expected.height);
         ASSERT_EQ(image->pixels.size(), expected.pixels.size());
         EXPECT_LE(largestChannelDifference(*image, expected), 2);
+        expectFileAndMemoryAgree(suiteDir / bitmap, image.get());
         ++checked;
     }
     EXPECT_EQ(checked, 23) << "every file of g/ has a reference";
@@ -185,6 +206,7 @@ TEST(BmpSuite, BadFilesAreRefusedOrDecodedSafely)
     for (const auto& [name, decodes] : files) {
         SCOPED_TRACE(name);
         const auto image = readBmpFile((suiteDir / "b" / name).string().c_str());
+        expectFileAndMemoryAgree(suiteDir / "b" / name, image.get());
         ASSERT_EQ(image != nullptr, decodes);
         if (image) {
             EXPECT_EQ(image->pixels.size(), static_cast<size_t>(image->width) * image->height * 3);
@@ -199,6 +221,7 @@ TEST(BmpSuite, QuestionableFilesDecodeOrAreRefusedCleanly)
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
         const auto image = readBmpFile(entry.path().string().c_str());
+        expectFileAndMemoryAgree(entry.path(), image.get());
         ++seen;
         // A BMP wrapping a JPEG or PNG stream is not ours to decode.
         if (name == "rgb24jpeg.bmp" || name == "rgb24png.bmp") {
