@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "model/image.h"
+#include "model/image_scaling.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -86,6 +87,11 @@ bool loadBmpMipmaps(const char* path, GLuint& texture)
         reportBitmapFailure(path);
         return false;
     }
+    // Scaled here, not by GLU (see image_scaling.h).
+    const int width = nearestPowerOfTwo(image->width);
+    const int height = nearestPowerOfTwo(image->height);
+    if (width != image->width || height != image->height)
+        *image = scaleImage(*image, width, height);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
