@@ -80,9 +80,8 @@ bool bitCountFitsCompression(const BmpLayout& layout)
         return layout.bitCount == 4 && !layout.topDown;
     case bitFields:
     case alphaBitFields:
-        // The OS/2 headers use these numbers for other compressions.
-        return (layout.bitCount == 16 || layout.bitCount == 32) && layout.headerBytes != 16 &&
-               layout.headerBytes != 64 && layout.headerBytes != 12;
+        // The 64-byte OS/2 header uses these numbers for other compressions.
+        return (layout.bitCount == 16 || layout.bitCount == 32) && layout.headerBytes != 64;
     default:  // JPEG, PNG and anything unknown
         return false;
     }
@@ -153,8 +152,7 @@ bool parseLayout(const uint8_t* data, size_t size, BmpLayout& layout)
             colorsUsed = readU32(header + 32);
         }
     }
-    if (planes != 1 || layout.width <= 0 || layout.height == 0 ||
-        pixelCount(layout) > maxBmpPixels ||
+    if (planes != 1 || layout.width <= 0 || layout.height == 0 || pixelCount(layout) > maxBmpPixels ||
         !bitCountFitsCompression(layout)) {
         return false;
     }
@@ -393,7 +391,7 @@ bool readLayout(const uint8_t* data, size_t size, BmpLayout& layout)
 }
 
 // Bottom-up 24-bit rows shrink to packed RGB from the front: every output
-// byte lies at or before the input byte it comes from, so the file's own
+// byte lies at or before the input byte it comes from, so the bitmap's own
 // buffer can become the picture. Saves a second large buffer and a pass.
 bool decodesInPlace(const BmpLayout& layout)
 {
@@ -440,6 +438,22 @@ std::unique_ptr<ImageRGB> decodeBmp(const uint8_t* data, size_t size)
     return decodeLaidOut(data, size, layout);
 }
 
+std::unique_ptr<ImageRGB> decodeBmpBuffer(std::vector<uint8_t> bytes)
+{
+    BmpLayout layout;
+    if (!readLayout(bytes.data(), bytes.size(), layout)) {
+        return nullptr;
+    }
+    if (!decodesInPlace(layout)) {
+        return decodeLaidOut(bytes.data(), bytes.size(), layout);
+    }
+    decodeUncompressed(bytes.data() + layout.pixelOffset, layout, Palette{}, bytes.data());
+    auto image = makeImage(layout);
+    image->pixels = std::move(bytes);
+    image->pixels.resize(static_cast<size_t>(pixelCount(layout)) * 3);  // shrinks, keeps the buffer
+    return image;
+}
+
 std::unique_ptr<ImageRGB> readBmpFile(const char* path)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
@@ -460,16 +474,5 @@ std::unique_ptr<ImageRGB> readBmpFile(const char* path)
     if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
         return nullptr;
     }
-    BmpLayout layout;
-    if (!readLayout(bytes.data(), bytes.size(), layout)) {
-        return nullptr;
-    }
-    if (!decodesInPlace(layout)) {
-        return decodeLaidOut(bytes.data(), bytes.size(), layout);
-    }
-    decodeUncompressed(bytes.data() + layout.pixelOffset, layout, Palette{}, bytes.data());
-    auto image = makeImage(layout);
-    image->pixels = std::move(bytes);
-    image->pixels.resize(static_cast<size_t>(pixelCount(layout)) * 3);  // shrinks, keeps the buffer
-    return image;
+    return decodeBmpBuffer(std::move(bytes));
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "model/image.h"
 
@@ -16,7 +17,7 @@
 // leaves the missing entries black), 16 and 32 bits with the default or any
 // contiguous bit-field masks, 24 bits; RLE8 and RLE4 with deltas, end of line
 // and end of bitmap; rows stored top row first (negative height) when the
-// picture is not compressed.
+// picture is not compressed; a last row without its padding.
 //
 // Refused: any other header size, bit count or compression (JPEG and PNG
 // inside a BMP included), planes other than 1, width <= 0, height 0, pixel
@@ -38,6 +39,12 @@ inline constexpr uint64_t maxRlePixelsPerByte = 4096;
 // Null when the bytes are not a bitmap the reader accepts.
 std::unique_ptr<ImageRGB> decodeBmp(const uint8_t* data, size_t size);
 
-// Reads the whole file and decodes it. Null when the file cannot be opened
-// or read, is larger than maxBmpFileBytes, or does not decode.
+// The same picture as decodeBmp; where the layout allows (bottom-up 24-bit)
+// it converts the pixels inside `bytes` and keeps that buffer as the
+// picture's, which saves a second buffer of the picture's size.
+std::unique_ptr<ImageRGB> decodeBmpBuffer(std::vector<uint8_t> bytes);
+
+// Reads the whole file and decodes it with decodeBmpBuffer. Null when the
+// file cannot be opened or read, is larger than maxBmpFileBytes, or does not
+// decode.
 std::unique_ptr<ImageRGB> readBmpFile(const char* path);

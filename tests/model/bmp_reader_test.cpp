@@ -24,8 +24,8 @@ std::vector<uint8_t> readBytes(const std::filesystem::path& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The file reader and the memory decoder give the same picture (the file
-// reader converts some layouts inside the file's own buffer).
+// The file reader (through decodeBmpBuffer, which converts some layouts in
+// place) and the plain memory decoder give the same picture.
 void expectFileAndMemoryAgree(const std::filesystem::path& path, const ImageRGB* fromFile)
 {
     const std::vector<uint8_t> bytes = readBytes(path);
@@ -148,6 +148,8 @@ std::vector<uint8_t> fiveWidePixels()
 // picture is allocated, not after.
 void expectPeakGrowthBelow(const std::function<bool()>& work, long limitBytes)
 {
+    // A fresh process starts from a small peak, whatever ran before.
+    const std::string savedStyle = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -160,6 +162,7 @@ void expectPeakGrowthBelow(const std::function<bool()>& work, long limitBytes)
             std::_Exit(refused && grewBytes < limitBytes ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, savedStyle);
 }
 
 // ---- The bitmap suite ---------------------------------------------------
