@@ -126,6 +126,9 @@ BENCHMARK(stbImage)->Name("stb_image: stbi_load")->Unit(benchmark::kMillisecond)
 // The console output, plus the fastest time of each benchmark for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal, as the library's own console output does.
+    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
