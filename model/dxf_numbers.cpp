@@ -6,6 +6,11 @@
 
 namespace {
 
+// Integers below 2^24 and powers of ten up to 10^10 are exact as floats.
+constexpr uint32_t exactMantissa = 1u << 24;
+constexpr int exactPowers = 11;
+constexpr float powersOfTen[exactPowers] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -88,10 +93,26 @@ float parseDxfReal(std::string_view text)
     c.skipSpace();
     const bool negative = c.takeSign();
     const char* number = c.at;
-    size_t digits = c.skipDigits();
+    // The digits as an integer and the number of them after the point, for
+    // the common short numbers that need no general conversion.
+    uint32_t mantissa = 0;
+    int fractionDigits = 0;
+    bool exact = true;
+    size_t digits = 0;
+    const auto takeDigits = [&](bool fraction) {
+        for (; c.seesDigit(); ++c.at, ++digits) {
+            if (mantissa >= exactMantissa / 10) {
+                exact = false;
+                continue;
+            }
+            mantissa = mantissa * 10 + static_cast<uint32_t>(*c.at - '0');
+            fractionDigits += fraction ? 1 : 0;
+        }
+    };
+    takeDigits(false);
     if (c.sees('.')) {
         ++c.at;
-        digits += c.skipDigits();
+        takeDigits(true);
     }
     if (digits == 0)
         return 0.0f;
@@ -99,8 +120,16 @@ float parseDxfReal(std::string_view text)
         // An exponent counts only with at least one digit.
         Cursor exponent{c.at + 1, c.end};
         exponent.takeSign();
-        if (exponent.skipDigits() > 0)
+        if (exponent.skipDigits() > 0) {
             c.at = exponent.at;
+            exact = false;
+        }
+    }
+    // Both the digits and the power of ten are exact floats, so a single
+    // division rounds correctly.
+    if (exact && fractionDigits < exactPowers) {
+        const float value = static_cast<float>(mantissa) / powersOfTen[fractionDigits];
+        return negative ? -value : value;
     }
     // from_chars takes no '+' and would take "inf" and "nan": it only sees
     // the unsigned number found above.

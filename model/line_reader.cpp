@@ -10,6 +10,8 @@ bool LineReader::openFile(const char* path)
     file = std::fopen(path, "r");
     if (file == nullptr)
         return false;
+    // The blocks go straight into our buffer, not through the stream's.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     buffer = std::make_unique<char[]>(blockSize);
     data = buffer.get();
     begin = end = 0;
@@ -42,8 +44,6 @@ void LineReader::close()
 
 void LineReader::fill(size_t wanted)
 {
-    if (atEnd || end - begin >= wanted)
-        return;
     char* bytes = buffer.get();
     std::memmove(bytes, bytes + begin, end - begin);
     end -= begin;
@@ -69,15 +69,19 @@ bool LineReader::readLine(size_t room, TextLine& line)
         room = maxRoom;
     // One more byte than the room: a CR that turns out to precede the LF
     // does not count.
-    fill(room + 1);
+    if (end - begin <= room && !atEnd)
+        fill(room + 1);
     const size_t available = end - begin;
     if (available == 0)
         return false;
 
+    // Lines are short: a plain loop finds their end sooner than memchr.
     const char* start = data + begin;
-    const size_t scan = available < room + 1 ? available : room + 1;
-    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', scan));
-    if (lf != nullptr) {
+    const char* const scanEnd = start + (available < room + 1 ? available : room + 1);
+    const char* lf = start;
+    while (lf != scanEnd && *lf != '\n')
+        ++lf;
+    if (lf != scanEnd) {
         size_t length = static_cast<size_t>(lf - start);
         const bool crlf = length > 0 && lf[-1] == '\r';
         if (crlf)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -138,6 +139,29 @@ TEST(DxfNumbersTest, RealsInTheUsualNotation)
     EXPECT_TRUE(std::signbit(parseDxfReal("-1e-400")));
     // Only the given characters are read: no terminator is needed.
     EXPECT_EQ(parseDxfReal(std::string_view("12345", 2)), 12.0f);
+}
+
+TEST(DxfNumbersTest, RealsRoundLikeFromChars)
+{
+    // Short numbers take a shortcut; it must round exactly as the general
+    // conversion does, whatever the digits.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> count(0, 12);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        for (int n = count(random) % 9; n >= 0; --n)
+            text += static_cast<char>('0' + digit(random));
+        if (i % 3 != 0) {
+            text += '.';
+            for (int n = count(random); n > 0; --n)
+                text += static_cast<char>('0' + digit(random));
+        }
+        float expected = 0.0f;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(parseDxfReal(text), expected) << text;
+        ASSERT_EQ(parseDxfReal("-" + text), -expected) << text;
+    }
 }
 
 TEST(DxfNumbersTest, IntegersOfTheFirstLine)
