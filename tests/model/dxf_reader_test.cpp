@@ -364,7 +364,9 @@ TEST_F(DxfReaderTest, CrLfAndLfReadAlike)
         const ModelLayer& b = fromCrLf->layers[slot];
         EXPECT_STREQ(a.name, b.name);
         ASSERT_EQ(a.faceCount, b.faceCount);
-        EXPECT_EQ(std::memcmp(a.faces.data(), b.faces.data(), a.faceCount * sizeof(Face)), 0);
+        if (a.faceCount > 0) {
+            EXPECT_EQ(std::memcmp(a.faces.data(), b.faces.data(), a.faceCount * sizeof(Face)), 0);
+        }
     }
     EXPECT_EQ(fromLf->layers[0].faceCount, 2u);
     EXPECT_STREQ(fromLf->layers[1].name, "B.TXT");
