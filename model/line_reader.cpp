@@ -65,8 +65,7 @@ bool LineReader::readLine(size_t room, TextLine& line)
 {
     if (!open)
         return false;
-    if (room > maxRoom)
-        room = maxRoom;
+    room = room < 1 ? 1 : room > maxRoom ? maxRoom : room;
     // One more byte than the room: a CR that turns out to precede the LF
     // does not count.
     if (end - begin <= room && !atEnd)

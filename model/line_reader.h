@@ -17,8 +17,8 @@ struct TextLine {
 // fgets(buffer, room + 1, file) does on a file opened in text mode: a line
 // ends at LF, CR LF reads as LF, and at most `room` characters, the line end
 // counting as one, are taken; the rest is handed out as the following line.
-// Files are read in large blocks, so a line costs a memchr and no call into
-// the C library.
+// Files are read in large blocks, so a line costs a short scan and no call
+// into the C library.
 class LineReader {
 public:
     LineReader() = default;
@@ -34,7 +34,7 @@ public:
     // Closes the file and releases the buffer; harmless when closed.
     void close();
 
-    // The next line with room for `room` characters (at most maxRoom). False
+    // The next line with room for `room` characters (1 to maxRoom). False
     // at the end of the text, after a read error, or when closed.
     bool readLine(size_t room, TextLine& line);
 
