@@ -182,6 +182,9 @@ void reportMemoryPerFace()
 // Keeps each benchmark's time so the ratios come from this same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Coloured only on a terminal.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
