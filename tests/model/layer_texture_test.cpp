@@ -223,21 +223,21 @@ TEST_F(LayerTextureGLTest, NameMatchedWithoutRegardToCaseWhenNoneMatchesExactly)
 TEST_F(LayerTextureGLTest, NameNeverReachesOutOfTheDataFolder)
 {
     const std::string folder = uniqueName("gtfolder");
-    std::filesystem::create_directory("data/" + folder);
-    {
-        const ScratchFile inside("data/" + folder + "/X.BMP", bmp24(4, 4, [](int, int) { return Rgb{1, 2, 3}; }));
-        GLuint texture = 0;
-        EXPECT_FALSE(load(folder + "/X.BMP", texture));
-        EXPECT_EQ(texture, 0u);
-        ASSERT_EQ(script.messageBoxes.size(), 1u);
-        EXPECT_EQ(script.messageBoxes[0].caption, "data/" + folder + "/X.BMP");
-    }
-    std::filesystem::remove("data/" + folder);
+    struct Folder {
+        explicit Folder(const std::string& where) : path(where) { std::filesystem::create_directory(path); }
+        ~Folder() { std::filesystem::remove_all(path); }
+        const std::string path;
+    } subfolder("data/" + folder);
+    const ScratchFile inside(subfolder.path + "/X.BMP", bmp24(4, 4, [](int, int) { return Rgb{1, 2, 3}; }));
+    GLuint texture = 0;
+    EXPECT_FALSE(load(folder + "/X.BMP", texture));
+    EXPECT_EQ(texture, 0u);
+    ASSERT_EQ(script.messageBoxes.size(), 1u);
+    EXPECT_EQ(script.messageBoxes[0].caption, "data/" + folder + "/X.BMP");
 
     // A good bitmap beside data/ is out of reach: no extension after "..".
     script.messageBoxes.clear();
     const ScratchFile outside(folder + ".bmp", bmp24(4, 4, [](int, int) { return Rgb{1, 2, 3}; }));
-    GLuint texture = 0;
     EXPECT_FALSE(load("../" + outside.path, texture));
     EXPECT_TRUE(script.messageBoxes.empty());
 }
