@@ -457,17 +457,23 @@ TEST(BmpReader, PicturesTheDataCannotHoldAreRefusedBeforeAllocation)
 
 TEST(BmpReader, FilesPastTheSizeLimitAreNotRead)
 {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("ghosttrail-bmp-huge-" + std::to_string(::getpid()) + ".bmp");
-    {
-        std::ofstream out(path, std::ios::binary);
-        const std::vector<uint8_t> header = makeBmp(fiveWide());
-        out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
-    }
-    std::filesystem::resize_file(path, maxBmpFileBytes + 1); // sparse: costs no disk
-    const std::string name = path.string();
-    expectPeakGrowthBelow([&name] { return readBmpFile(name.c_str()) == nullptr; }, 32 << 20);
-    std::filesystem::remove(path);
+    // The file is made and removed inside the measured process (a re-run of
+    // this test), so that nothing is left behind.
+    expectPeakGrowthBelow(
+        [] {
+            const auto path = std::filesystem::temp_directory_path() /
+                              ("ghosttrail-bmp-huge-" + std::to_string(::getpid()) + ".bmp");
+            {
+                const std::vector<uint8_t> start = makeBmp(fiveWide());
+                std::ofstream(path, std::ios::binary)
+                    .write(reinterpret_cast<const char*>(start.data()), static_cast<std::streamsize>(start.size()));
+            }
+            std::filesystem::resize_file(path, maxBmpFileBytes + 1); // sparse: costs no disk
+            const bool refused = readBmpFile(path.string().c_str()) == nullptr;
+            std::filesystem::remove(path);
+            return refused;
+        },
+        32 << 20);
 }
 
 // ---- loadBmpImage -------------------------------------------------------
