@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/bmp_reader.h"
+#include "tests/common/bmp_file.h"
 
 #ifdef HAVE_STB_IMAGE
 #define STB_IMAGE_IMPLEMENTATION
@@ -24,43 +25,23 @@
 
 namespace {
 
-constexpr uint32_t side = 4096;
-
-void put16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
+constexpr int32_t side = 4096;
 
 // A bottom-up 24-bit bitmap of noise, so that nothing about the content helps.
 std::vector<uint8_t> makeBitmap()
 {
-    const uint32_t pixelBytes = side * side * 3; // rows need no padding
-    std::vector<uint8_t> out = {'B', 'M'};
-    put32(out, 54 + pixelBytes);
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);
-    put32(out, side);
-    put32(out, side);
-    put16(out, 1);
-    put16(out, 24);
-    for (uint32_t field : {0u, pixelBytes, 2835u, 2835u, 0u, 0u})
-        put32(out, field);
+    BmpSpec spec;
+    spec.width = side;
+    spec.height = side;
+    spec.pixels.resize(size_t{side} * side * 3); // rows need no padding
     uint32_t state = 0x9E3779B9;
-    for (uint32_t i = 0; i < pixelBytes; ++i) {
+    for (uint8_t& byte : spec.pixels) {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
-        out.push_back(static_cast<uint8_t>(state));
+        byte = static_cast<uint8_t>(state);
     }
-    return out;
+    return makeBmp(spec);
 }
 
 const std::string& bitmapPath()

@@ -50,6 +50,8 @@ struct FailingStep {
     const char* message;
 };
 
+void PrintTo(const FailingStep& c, std::ostream* out) { *out << c.message; }
+
 class OpeningStepFails : public RenderWindowTest, public ::testing::WithParamInterface<FailingStep> {};
 
 TEST_P(OpeningStepFails, ClosesThenReportsOnce)
@@ -107,20 +109,34 @@ struct ModeFailure {
     const char* message; // null: only the question
 };
 
-class DisplayModeFails : public RenderWindowTest, public ::testing::WithParamInterface<ModeFailure> {};
+void PrintTo(const ModeFailure& c, std::ostream* out) { *out << (c.message ? c.message : "no message of its own"); }
+
+class DisplayModeFails : public RenderWindowTest, public ::testing::WithParamInterface<ModeFailure> {
+protected:
+    // Scripts the refused mode change and the answer to the question that follows.
+    void refuseMode(MessageAnswer answer)
+    {
+        script.scriptDisplayChange = true;
+        script.displayChangeResult = GetParam().result;
+        script.answers = {answer};
+    }
+
+    // The mode's own message, where it has one, then the question.
+    Boxes messagesUpToTheQuestion() const
+    {
+        Boxes expected;
+        if (GetParam().message)
+            expected.push_back(modeError(GetParam().message));
+        expected.push_back(continueQuestion);
+        return expected;
+    }
+};
 
 TEST_P(DisplayModeFails, YesGoesOnWindowed)
 {
-    script.scriptDisplayChange = true;
-    script.displayChangeResult = GetParam().result;
-    script.answers = {MessageAnswer::Yes};
+    refuseMode(MessageAnswer::Yes);
     ASSERT_TRUE(openRenderWindow("Ghosttrail", 320, 240, 16, true));
-
-    Boxes expected;
-    if (GetParam().message)
-        expected.push_back(modeError(GetParam().message));
-    expected.push_back(continueQuestion);
-    EXPECT_EQ(script.messageBoxes, expected);
+    EXPECT_EQ(script.messageBoxes, messagesUpToTheQuestion());
     EXPECT_FALSE(settings.fullscreen);
     int width = 0;
     int height = 0;
@@ -131,15 +147,9 @@ TEST_P(DisplayModeFails, YesGoesOnWindowed)
 
 TEST_P(DisplayModeFails, NoEndsTheProgram)
 {
-    script.scriptDisplayChange = true;
-    script.displayChangeResult = GetParam().result;
-    script.answers = {MessageAnswer::No};
+    refuseMode(MessageAnswer::No);
     EXPECT_FALSE(openRenderWindow("Ghosttrail", 320, 240, 16, true));
-
-    Boxes expected;
-    if (GetParam().message)
-        expected.push_back(modeError(GetParam().message));
-    expected.push_back(continueQuestion);
+    Boxes expected = messagesUpToTheQuestion();
     expected.push_back(programEnds);
     EXPECT_EQ(script.messageBoxes, expected);
     EXPECT_TRUE(windowIsClosed());
@@ -167,6 +177,8 @@ struct TeardownFailure {
     WindowStep step;
     const char* message;
 };
+
+void PrintTo(const TeardownFailure& c, std::ostream* out) { *out << c.message; }
 
 class TeardownStepFails : public RenderWindowTest, public ::testing::WithParamInterface<TeardownFailure> {};
 

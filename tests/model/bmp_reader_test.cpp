@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/image.h"
+#include "tests/common/bmp_file.h"
 
 namespace {
 
@@ -65,56 +66,6 @@ int largestChannelDifference(const ImageRGB& a, const ImageRGB& b)
 }
 
 // ---- Small bitmaps built in memory -------------------------------------
-
-void put16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
-
-struct BmpSpec {
-    int32_t width = 1;
-    int32_t height = 1;
-    uint16_t bitCount = 24;
-    uint32_t compression = 0;
-    std::vector<uint8_t> masks;   // stored after the 40-byte header
-    std::vector<uint8_t> palette; // blue, green, red, 0 per entry
-    std::vector<uint8_t> pixels;  // as stored, row padding included
-    bool fileHeader = true;
-};
-
-std::vector<uint8_t> makeBmp(const BmpSpec& spec)
-{
-    std::vector<uint8_t> out;
-    const auto tables = static_cast<uint32_t>(40 + spec.masks.size() + spec.palette.size());
-    if (spec.fileHeader) {
-        out = {'B', 'M'};
-        put32(out, static_cast<uint32_t>(14 + tables + spec.pixels.size()));
-        put32(out, 0);
-        put32(out, 14 + tables);
-    }
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(spec.width));
-    put32(out, static_cast<uint32_t>(spec.height));
-    put16(out, 1);
-    put16(out, spec.bitCount);
-    put32(out, spec.compression);
-    put32(out, static_cast<uint32_t>(spec.pixels.size()));
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, static_cast<uint32_t>(spec.palette.size() / 4));
-    put32(out, 0);
-    out.insert(out.end(), spec.masks.begin(), spec.masks.end());
-    out.insert(out.end(), spec.palette.begin(), spec.palette.end());
-    out.insert(out.end(), spec.pixels.begin(), spec.pixels.end());
-    return out;
-}
 
 std::unique_ptr<ImageRGB> decode(const std::vector<uint8_t>& bytes) { return decodeBmp(bytes.data(), bytes.size()); }
 
@@ -332,18 +283,18 @@ TEST(BmpReader, OddBitFieldsKeepTheirHighestBits)
     BmpSpec spec;
     spec.bitCount = 32;
     spec.compression = 3;
-    put32(spec.masks, 0x000003FF);
-    put32(spec.masks, 0x000FFC00);
-    put32(spec.masks, 0x3FF00000);
-    put32(spec.pixels, 0x3FFu | 512u << 20);
+    putLittleEndian(spec.masks, 0x000003FF, 4);
+    putLittleEndian(spec.masks, 0x000FFC00, 4);
+    putLittleEndian(spec.masks, 0x3FF00000, 4);
+    putLittleEndian(spec.pixels, 0x3FFu | 512u << 20, 4);
     const auto image = decode(makeBmp(spec));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->pixels, (std::vector<uint8_t>{255, 0, 128}));
 
     spec.masks.clear();
-    put32(spec.masks, 0x00FF00FF); // not one run of bits
-    put32(spec.masks, 0x0000FF00);
-    put32(spec.masks, 0);
+    putLittleEndian(spec.masks, 0x00FF00FF, 4); // not one run of bits
+    putLittleEndian(spec.masks, 0x0000FF00, 4);
+    putLittleEndian(spec.masks, 0, 4);
     EXPECT_EQ(decode(makeBmp(spec)), nullptr);
 }
 

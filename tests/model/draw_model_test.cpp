@@ -80,7 +80,7 @@ const Rgb bottomRight = {0, 255, 0};
 const Rgb topLeft = {0, 0, 255};
 const Rgb topRight = {255, 255, 0};
 
-std::string quarterBitmap()
+std::vector<uint8_t> quarterBitmap()
 {
     return bmp24(16, 16, [](int x, int y) {
         return y < 8 ? (x < 8 ? bottomLeft : bottomRight) : (x < 8 ? topLeft : topRight);

@@ -17,6 +17,7 @@
 #include "model/image.h"
 #include "platform/gl.h"
 #include "platform/script.h"
+#include "tests/common/bmp_file.h"
 #include "tests/common/gl_test_context.h"
 
 namespace {
@@ -34,41 +35,14 @@ uint8_t testGreen(int glyph) { return static_cast<uint8_t>(16 * (glyph / 16) + 8
 constexpr uint8_t topBlue = 200;
 constexpr uint8_t bottomBlue = 100;
 
-void put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
 bool writeTestFontPicture(const std::string& path)
 {
-    constexpr uint32_t side = 256;
-    constexpr uint32_t pixelBytes = side * side * 3;
-    std::vector<uint8_t> file{'B', 'M'};
-    put32(file, 54 + pixelBytes);
-    put32(file, 0);
-    put32(file, 54);
-    put32(file, 40);
-    put32(file, side);
-    put32(file, side);
-    put16(file, 1);
-    put16(file, 24);
-    for (int i = 0; i < 6; ++i)
-        put32(file, 0);
-    for (int fileRow = 0; fileRow < static_cast<int>(side); ++fileRow) { // bottom row first
-        const int y = static_cast<int>(side) - 1 - fileRow;                // from the top
-        for (int x = 0; x < static_cast<int>(side); ++x) {
-            const int glyph = (y / 16) * 16 + x / 16;
-            file.push_back(y % 16 < 8 ? topBlue : bottomBlue);
-            file.push_back(testGreen(glyph));
-            file.push_back(testRed(glyph, x % 16 < 8));
-        }
-    }
+    constexpr int side = 256;
+    const std::vector<uint8_t> file = bmp24(side, side, [](int x, int bottomUp) {
+        const int y = side - 1 - bottomUp; // from the top
+        const int glyph = (y / 16) * 16 + x / 16;
+        return Rgb{testRed(glyph, x % 16 < 8), testGreen(glyph), y % 16 < 8 ? topBlue : bottomBlue};
+    });
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return false;
