@@ -11,7 +11,9 @@ trap 'kill $pid 2>/dev/null' EXIT
 
 window=""
 for _ in $(seq 100); do
-    window=$(xdotool search --name '^Ghosttrail$' 2>/dev/null | head -n 1)
+    # By process as well as title: other tests open windows titled
+    # Ghosttrail on the same screen at the same time.
+    window=$(xdotool search --all --pid "$pid" --name '^Ghosttrail$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
 done
