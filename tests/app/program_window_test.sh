@@ -9,11 +9,12 @@ program=$1
 pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 
+# By process as well as title (--all: both must match): other tests open
+# windows titled Ghosttrail on the same screen at the same time. Only a
+# mapped window takes key presses.
 window=""
 for _ in $(seq 100); do
-    # By process as well as title: other tests open windows titled
-    # Ghosttrail on the same screen at the same time.
-    window=$(xdotool search --all --pid "$pid" --name '^Ghosttrail$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Ghosttrail$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
 done
@@ -26,12 +27,16 @@ left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
 top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
 [ "$width x $height at $left,$top" = "800 x 600 at 0,0" ] || { echo "client area is $width x $height at $left,$top"; exit 1; }
 
-xdotool windowfocus --sync "$window" 2>/dev/null
-xdotool key --window "$window" Escape
-for _ in $(seq 100); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
+# Escape is read while held, so pressing it again until the program ends is
+# harmless; the window may still be settling when the first press arrives.
+for _ in $(seq 40); do
+    xdotool key --window "$window" Escape 2>/dev/null
+    for _ in $(seq 5); do
+        kill -0 $pid 2>/dev/null || break 2
+        sleep 0.1
+    done
 done
+kill -0 $pid 2>/dev/null && { echo "still running 20 s after the first Escape"; exit 1; }
 wait $pid
 code=$?
 trap - EXIT
