@@ -30,18 +30,18 @@ constexpr int32_t side = 4096;
 // A bottom-up 24-bit bitmap of noise, so that nothing about the content helps.
 std::vector<uint8_t> makeBitmap()
 {
-    BmpSpec spec;
-    spec.width = side;
-    spec.height = side;
-    spec.pixels.resize(size_t{side} * side * 3); // rows need no padding
+    BmpFields fields;
+    fields.width = side;
+    fields.height = side;
+    fields.pixels.resize(size_t{side} * side * 3); // rows need no padding
     uint32_t state = 0x9E3779B9;
-    for (uint8_t& byte : spec.pixels) {
+    for (uint8_t& byte : fields.pixels) {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
         byte = static_cast<uint8_t>(state);
     }
-    return makeBmp(spec);
+    return makeBmp(fields);
 }
 
 const std::string& bitmapPath()

@@ -18,7 +18,7 @@ inline void putLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes
 }
 
 // The fields of a file with the 40-byte information header.
-struct BmpSpec {
+struct BmpFields {
     int32_t width = 1;
     int32_t height = 1;
     uint16_t bitCount = 24;
@@ -29,30 +29,30 @@ struct BmpSpec {
     bool fileHeader = true;
 };
 
-inline std::vector<uint8_t> makeBmp(const BmpSpec& spec)
+inline std::vector<uint8_t> makeBmp(const BmpFields& fields)
 {
     std::vector<uint8_t> out;
-    const auto tables = static_cast<uint32_t>(40 + spec.masks.size() + spec.palette.size());
-    if (spec.fileHeader) {
+    const auto tables = static_cast<uint32_t>(40 + fields.masks.size() + fields.palette.size());
+    if (fields.fileHeader) {
         out = {'B', 'M'};
-        putLittleEndian(out, static_cast<uint32_t>(14 + tables + spec.pixels.size()), 4);
+        putLittleEndian(out, static_cast<uint32_t>(14 + tables + fields.pixels.size()), 4);
         putLittleEndian(out, 0, 4);
         putLittleEndian(out, 14 + tables, 4);
     }
     putLittleEndian(out, 40, 4);
-    putLittleEndian(out, static_cast<uint32_t>(spec.width), 4);
-    putLittleEndian(out, static_cast<uint32_t>(spec.height), 4);
+    putLittleEndian(out, static_cast<uint32_t>(fields.width), 4);
+    putLittleEndian(out, static_cast<uint32_t>(fields.height), 4);
     putLittleEndian(out, 1, 2);
-    putLittleEndian(out, spec.bitCount, 2);
-    putLittleEndian(out, spec.compression, 4);
-    putLittleEndian(out, static_cast<uint32_t>(spec.pixels.size()), 4);
+    putLittleEndian(out, fields.bitCount, 2);
+    putLittleEndian(out, fields.compression, 4);
+    putLittleEndian(out, static_cast<uint32_t>(fields.pixels.size()), 4);
     putLittleEndian(out, 2835, 4);
     putLittleEndian(out, 2835, 4);
-    putLittleEndian(out, static_cast<uint32_t>(spec.palette.size() / 4), 4);
+    putLittleEndian(out, static_cast<uint32_t>(fields.palette.size() / 4), 4);
     putLittleEndian(out, 0, 4);
-    out.insert(out.end(), spec.masks.begin(), spec.masks.end());
-    out.insert(out.end(), spec.palette.begin(), spec.palette.end());
-    out.insert(out.end(), spec.pixels.begin(), spec.pixels.end());
+    out.insert(out.end(), fields.masks.begin(), fields.masks.end());
+    out.insert(out.end(), fields.palette.begin(), fields.palette.end());
+    out.insert(out.end(), fields.pixels.begin(), fields.pixels.end());
     return out;
 }
 
@@ -60,17 +60,17 @@ inline std::vector<uint8_t> makeBmp(const BmpSpec& spec)
 // y = 0 being the bottom row.
 inline std::vector<uint8_t> bmp24(int width, int height, const std::function<Rgb(int x, int y)>& pixel)
 {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
+    BmpFields fields;
+    fields.width = width;
+    fields.height = height;
     const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-    spec.pixels.reserve(rowBytes * static_cast<size_t>(height));
+    fields.pixels.reserve(rowBytes * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Rgb colour = pixel(x, y);
-            spec.pixels.insert(spec.pixels.end(), {colour[2], colour[1], colour[0]});
+            fields.pixels.insert(fields.pixels.end(), {colour[2], colour[1], colour[0]});
         }
-        spec.pixels.resize(spec.pixels.size() + rowBytes - static_cast<size_t>(width) * 3, 0);
+        fields.pixels.resize(fields.pixels.size() + rowBytes - static_cast<size_t>(width) * 3, 0);
     }
-    return makeBmp(spec);
+    return makeBmp(fields);
 }

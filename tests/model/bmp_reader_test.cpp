@@ -72,17 +72,17 @@ std::unique_ptr<ImageRGB> decode(const std::vector<uint8_t>& bytes) { return dec
 // 5 x 2, 24 bits: rows of 15 bytes padded to 16. Stored bottom row first
 // (blue, green, red); pixel n of the bottom row is (n, 10 + n, 20 + n), of the
 // top row (100 + n, 110 + n, 120 + n).
-BmpSpec fiveWide()
+BmpFields fiveWide()
 {
-    BmpSpec spec;
-    spec.width = 5;
-    spec.height = 2;
+    BmpFields fields;
+    fields.width = 5;
+    fields.height = 2;
     for (int base : {0, 100}) {
         for (int n = 0; n < 5; ++n)
-            spec.pixels.insert(spec.pixels.end(), {uint8_t(base + 20 + n), uint8_t(base + 10 + n), uint8_t(base + n)});
-        spec.pixels.push_back(0xEE); // padding, must not show up
+            fields.pixels.insert(fields.pixels.end(), {uint8_t(base + 20 + n), uint8_t(base + 10 + n), uint8_t(base + n)});
+        fields.pixels.push_back(0xEE); // padding, must not show up
     }
-    return spec;
+    return fields;
 }
 
 std::vector<uint8_t> fiveWidePixels()
@@ -218,12 +218,12 @@ TEST(BmpReader, PaddedRowsArePackedBottomRowFirst)
 
 TEST(BmpReader, TopDownRowsAreTurnedBottomRowFirst)
 {
-    BmpSpec spec = fiveWide();
-    spec.height = -2;
+    BmpFields fields = fiveWide();
+    fields.height = -2;
     // Stored top row first now, so the stored first row is the picture's top.
     std::vector<uint8_t> expected = fiveWidePixels();
     std::rotate(expected.begin(), expected.begin() + 15, expected.end());
-    const auto image = decode(makeBmp(spec));
+    const auto image = decode(makeBmp(fields));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->height, 2);
     EXPECT_EQ(image->pixels, expected);
@@ -231,9 +231,9 @@ TEST(BmpReader, TopDownRowsAreTurnedBottomRowFirst)
 
 TEST(BmpReader, BareDibWithoutFileHeaderDecodesAlike)
 {
-    BmpSpec spec = fiveWide();
-    spec.fileHeader = false;
-    const auto image = decode(makeBmp(spec));
+    BmpFields fields = fiveWide();
+    fields.fileHeader = false;
+    const auto image = decode(makeBmp(fields));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->pixels, fiveWidePixels());
 }
@@ -249,12 +249,12 @@ TEST(BmpReader, LastRowMayLackItsPadding)
 
 TEST(BmpReader, OneBitPaletteAcrossByteBoundary)
 {
-    BmpSpec spec;
-    spec.width = 10;
-    spec.bitCount = 1;
-    spec.palette = {0, 0, 0, 0, 0x30, 0x20, 0x10, 0};
-    spec.pixels = {0b10110000, 0b01000000, 0, 0}; // 1 0 1 1 0 0 0 0 | 0 1
-    const auto image = decode(makeBmp(spec));
+    BmpFields fields;
+    fields.width = 10;
+    fields.bitCount = 1;
+    fields.palette = {0, 0, 0, 0, 0x30, 0x20, 0x10, 0};
+    fields.pixels = {0b10110000, 0b01000000, 0, 0}; // 1 0 1 1 0 0 0 0 | 0 1
+    const auto image = decode(makeBmp(fields));
     ASSERT_NE(image, nullptr);
     const std::vector<int> bits = {1, 0, 1, 1, 0, 0, 0, 0, 0, 1};
     for (size_t x = 0; x < bits.size(); ++x) {
@@ -267,12 +267,12 @@ TEST(BmpReader, OneBitPaletteAcrossByteBoundary)
 
 TEST(BmpReader, IndicesPastAShortPaletteAreBlack)
 {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.bitCount = 8;
-    spec.palette = {1, 2, 3, 0, 4, 5, 6, 0}; // two entries
-    spec.pixels = {1, 2, 255, 0};
-    const auto image = decode(makeBmp(spec));
+    BmpFields fields;
+    fields.width = 3;
+    fields.bitCount = 8;
+    fields.palette = {1, 2, 3, 0, 4, 5, 6, 0}; // two entries
+    fields.pixels = {1, 2, 255, 0};
+    const auto image = decode(makeBmp(fields));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->pixels, (std::vector<uint8_t>{6, 5, 4, 0, 0, 0, 0, 0, 0}));
 }
@@ -280,38 +280,38 @@ TEST(BmpReader, IndicesPastAShortPaletteAreBlack)
 TEST(BmpReader, OddBitFieldsKeepTheirHighestBits)
 {
     // 10 bits per channel, red lowest; red full, green 0, blue half.
-    BmpSpec spec;
-    spec.bitCount = 32;
-    spec.compression = 3;
-    putLittleEndian(spec.masks, 0x000003FF, 4);
-    putLittleEndian(spec.masks, 0x000FFC00, 4);
-    putLittleEndian(spec.masks, 0x3FF00000, 4);
-    putLittleEndian(spec.pixels, 0x3FFu | 512u << 20, 4);
-    const auto image = decode(makeBmp(spec));
+    BmpFields fields;
+    fields.bitCount = 32;
+    fields.compression = 3;
+    putLittleEndian(fields.masks, 0x000003FF, 4);
+    putLittleEndian(fields.masks, 0x000FFC00, 4);
+    putLittleEndian(fields.masks, 0x3FF00000, 4);
+    putLittleEndian(fields.pixels, 0x3FFu | 512u << 20, 4);
+    const auto image = decode(makeBmp(fields));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->pixels, (std::vector<uint8_t>{255, 0, 128}));
 
-    spec.masks.clear();
-    putLittleEndian(spec.masks, 0x00FF00FF, 4); // not one run of bits
-    putLittleEndian(spec.masks, 0x0000FF00, 4);
-    putLittleEndian(spec.masks, 0, 4);
-    EXPECT_EQ(decode(makeBmp(spec)), nullptr);
+    fields.masks.clear();
+    putLittleEndian(fields.masks, 0x00FF00FF, 4); // not one run of bits
+    putLittleEndian(fields.masks, 0x0000FF00, 4);
+    putLittleEndian(fields.masks, 0, 4);
+    EXPECT_EQ(decode(makeBmp(fields)), nullptr);
 }
 
 // RLE8, 4 x 3, palette entry 0 white so that skipped pixels show black, not
 // entry 0. Row 0: a run of 1, then a delta 1 right and 1 up to row 1, x 2;
 // there an absolute run of 3 that goes one past the row's end, end of line;
 // row 2: a run of 1, end of bitmap.
-BmpSpec rleSample()
+BmpFields rleSample()
 {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 3;
-    spec.bitCount = 8;
-    spec.compression = 1;
-    spec.palette = {255, 255, 255, 0, 10, 20, 30, 0, 40, 50, 60, 0};
-    spec.pixels = {1, 1, 0, 2, 1, 1, 0, 3, 2, 1, 2, 0, 0, 0, 1, 2, 0, 1};
-    return spec;
+    BmpFields fields;
+    fields.width = 4;
+    fields.height = 3;
+    fields.bitCount = 8;
+    fields.compression = 1;
+    fields.palette = {255, 255, 255, 0, 10, 20, 30, 0, 40, 50, 60, 0};
+    fields.pixels = {1, 1, 0, 2, 1, 1, 0, 3, 2, 1, 2, 0, 0, 0, 1, 2, 0, 1};
+    return fields;
 }
 
 TEST(BmpReader, RleSkippedPixelsStayBlackAndRunsStopAtTheRowEnd)
@@ -327,9 +327,9 @@ TEST(BmpReader, RleSkippedPixelsStayBlackAndRunsStopAtTheRowEnd)
 
 TEST(BmpReader, RleStreamEndingWhileRowsRemainIsRefused)
 {
-    BmpSpec spec = rleSample();
-    spec.pixels.resize(spec.pixels.size() - 2); // no end of bitmap
-    EXPECT_EQ(decode(makeBmp(spec)), nullptr);
+    BmpFields fields = rleSample();
+    fields.pixels.resize(fields.pixels.size() - 2); // no end of bitmap
+    EXPECT_EQ(decode(makeBmp(fields)), nullptr);
 }
 
 // One field of the 5 x 2 picture changed at a time.
@@ -394,13 +394,13 @@ TEST(BmpReader, PicturesTheDataCannotHoldAreRefusedBeforeAllocation)
     };
     for (const Claim& claim : claims) {
         SCOPED_TRACE(claim.what);
-        BmpSpec spec;
-        spec.width = claim.width;
-        spec.height = claim.height;
-        spec.bitCount = claim.bitCount;
-        spec.compression = claim.compression;
-        spec.pixels.assign(46, 0); // a file of 100 bytes
-        const std::vector<uint8_t> bytes = makeBmp(spec);
+        BmpFields fields;
+        fields.width = claim.width;
+        fields.height = claim.height;
+        fields.bitCount = claim.bitCount;
+        fields.compression = claim.compression;
+        fields.pixels.assign(46, 0); // a file of 100 bytes
+        const std::vector<uint8_t> bytes = makeBmp(fields);
         ASSERT_EQ(bytes.size(), 100u);
         expectPeakGrowthBelow([&bytes] { return decode(bytes) == nullptr; }, 32 << 20);
     }
