@@ -380,13 +380,16 @@ TEST_F(BitmapFontTest, BeginAndEndTextSetAndRestoreTheirState)
     EXPECT_EQ(destination, GL_ONE_MINUS_SRC_COLOR);
 }
 
-int countDisplayLists()
+// How many of the first names OpenGL reports in use, by glIsList or glIsTexture.
+int countNamesInUse(GLboolean (*isInUse)(GLuint))
 {
     int count = 0;
     for (GLuint name = 1; name <= 4096; ++name)
-        count += glIsList(name) ? 1 : 0;
+        count += isInUse(name) ? 1 : 0;
     return count;
 }
+
+int countDisplayLists() { return countNamesInUse(glIsList); }
 
 TEST_F(BitmapFontTest, OwnsItsListsAndTextureUntilDestroyed)
 {
@@ -418,9 +421,11 @@ TEST_F(BitmapFontTest, UnreadablePictureShowsTheMessageAndSetsTheFlag)
         script.messageBoxes.clear();
         bool errorFlag = false;
         {
+            const int texturesBefore = countNamesInUse(glIsTexture);
             BitmapFont failed(path.c_str(), errorFlag);
             EXPECT_TRUE(errorFlag);
             EXPECT_EQ(countDisplayLists(), 0);
+            EXPECT_EQ(countNamesInUse(glIsTexture), texturesBefore);
         }
         ASSERT_EQ(script.messageBoxes.size(), 1u);
         EXPECT_EQ(script.messageBoxes[0].text, "Chyba načítania obrázka.");
