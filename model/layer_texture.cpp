@@ -1,7 +1,9 @@
 #include "model/layer_texture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -87,11 +89,20 @@ bool loadBmpMipmaps(const char* path, GLuint& texture)
         reportBitmapFailure(path);
         return false;
     }
-    // Scaled here, not by GLU (see image_scaling.h).
-    const int width = nearestPowerOfTwo(image->width);
-    const int height = nearestPowerOfTwo(image->height);
-    if (width != image->width || height != image->height)
-        *image = scaleImage(*image, width, height);
+    // Scaled here to sides the driver takes, so that GLU never scales (see
+    // image_scaling.h). OpenGL guarantees at least 64.
+    GLint largestSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
+    largestSide = std::max(largestSide, 64);
+    const int width = std::min(nearestPowerOfTwo(image->width), largestSide);
+    const int height = std::min(nearestPowerOfTwo(image->height), largestSide);
+    try {
+        if (width != image->width || height != image->height)
+            *image = scaleImage(*image, width, height);
+    } catch (const std::bad_alloc&) {
+        reportBitmapFailure(path);
+        return false;
+    }
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

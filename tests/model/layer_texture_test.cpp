@@ -200,6 +200,27 @@ TEST_F(LayerTextureGLTest, BitmapOfAnySizeBecomesATexture)
     expectNear(level.at(level.width - 2, level.height / 2), {230, 230, 230}, 4);
 }
 
+TEST_F(LayerTextureGLTest, BitmapWiderThanTheLargestTextureIsScaledToIt)
+{
+    // One row twice as wide as the driver takes: left half red, right half
+    // blue. Left to GLU, the only row would come out black.
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    ASSERT_GE(largest, 64);
+    const int width = 2 * largest;
+    const std::string name = uniqueName("GTWIDE") + ".BMP";
+    const ScratchFile bitmap("data/" + name, bmp24(width, 1, [&](int x, int) {
+        return x < width / 2 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
+    }));
+    GLuint texture = 0;
+    ASSERT_TRUE(load(name, texture));
+    const TextureLevel level = boundTextureLevel0();
+    ASSERT_EQ(level.width, largest);
+    ASSERT_EQ(level.height, 1);
+    expectNear(level.at(0, 0), {255, 0, 0}, 1);
+    expectNear(level.at(largest - 1, 0), {0, 0, 255}, 1);
+}
+
 TEST_F(LayerTextureGLTest, NameMatchedWithoutRegardToCaseWhenNoneMatchesExactly)
 {
     const std::string base = uniqueName("gtcase");
