@@ -12,11 +12,15 @@ Settings settings;
 // is split and each piece read as a line of its own.
 constexpr int pieceLength = 99;
 
-// A decimal integer: leading white space, a sign, digits up to the first
-// other character; no digits reads as 0. Out-of-range values are clamped, so
-// an absurd size reaches the window as an absurd size, not as garbage.
+// A decimal integer: a sign, digits up to the first other character; no
+// digits reads as 0. Out-of-range values are clamped, so an absurd size
+// reaches the window as an absurd size, not as garbage.
 static int32_t readInteger(const std::string& text)
 {
+    // strtoll would also skip leading white space such as a carriage return.
+    const char first = text.empty() ? '\0' : text[0];
+    if (first != '+' && first != '-' && !std::isdigit(static_cast<unsigned char>(first)))
+        return 0;
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     if (value > INT32_MAX)
         return INT32_MAX;

@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"CrLfLineEnds", "width=1024\r\nheight=768\r\nfullscreen=no\r\n",
                      make(1024, 768, 16, false, true), false},
         SettingsCase{"NegativeKept", "width=-5\n", make(-5, 600, 16, true, true), false},
+        SettingsCase{"PlusSignRead", "width=+640\n", make(640, 600, 16, true, true), false},
+        // Only a sign or a digit starts a number: a carriage return or a form
+        // feed before the digits is some other character.
+        SettingsCase{"WhiteSpaceBeforeDigitsIsNoNumber", "width=\r640\nheight=\f480\n", defaults, false},
         SettingsCase{"HugeValueClamped", "width=99999999999999999999\n", make(INT32_MAX, 600, 16, true, true),
                      false},
         SettingsCase{"UnknownKeyIgnored", "colorbits=32\ndepth=24\n=5\n", defaults, false},
