@@ -52,8 +52,8 @@ MessageAnswer showMessageBox(const char* text, const char* caption, MessageButto
 
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0)
-        return yesNo ? MessageAnswer::No : MessageAnswer::Ok;
+        return yesNo ? MessageAnswer::None : MessageAnswer::Ok;
     if (!yesNo)
         return MessageAnswer::Ok;
-    return pressed == 1 ? MessageAnswer::Yes : MessageAnswer::No;
+    return pressed == 1 ? MessageAnswer::Yes : pressed == 2 ? MessageAnswer::No : MessageAnswer::None;
 }
