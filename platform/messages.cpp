@@ -68,6 +68,11 @@ static bool translateEvent(const SDL_Event& event, WindowMessage& message)
         const int key = virtualKeyOf(event.key.keysym.sym);
         if (key == 0)
             return false;
+        // Keys pressed with Alt are the window system's (Alt+Tab and the like),
+        // not the program's. Their releases still count, so that a key let go
+        // while Alt is down is not left held.
+        if (event.type == SDL_KEYDOWN && (event.key.keysym.mod & KMOD_ALT) != 0)
+            return false;
         message = {event.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp, key, 0, 0};
         return true;
     }

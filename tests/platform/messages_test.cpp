@@ -20,13 +20,14 @@ protected:
         while (peekMessage(drained)) {
         }
     }
-    void TearDown() override { unregisterWindowClass(); }
+    void TearDown() override { quitWindowSystem(); }
 
-    static void pushKey(Uint32 type, SDL_Keycode key, bool repeat = false)
+    static void pushKey(Uint32 type, SDL_Keycode key, bool repeat = false, Uint16 modifiers = KMOD_NONE)
     {
         SDL_Event event{};
         event.type = type;
         event.key.keysym.sym = key;
+        event.key.keysym.mod = modifiers;
         event.key.repeat = repeat ? 1 : 0;
         event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         SDL_PushEvent(&event);
@@ -66,6 +67,18 @@ TEST_F(MessageTranslation, KeysCarryVirtualKeyCodes)
         EXPECT_EQ(down.param, c.virtualKey) << SDL_GetKeyName(c.key);
         EXPECT_EQ(up.kind, MessageKind::KeyUp) << SDL_GetKeyName(c.key);
         EXPECT_EQ(up.param, c.virtualKey) << SDL_GetKeyName(c.key);
+    }
+}
+
+TEST_F(MessageTranslation, KeysPressedWithAltAreLeftOutButTheirReleasesCount)
+{
+    for (Uint16 alt : {KMOD_LALT, KMOD_RALT}) {
+        pushKey(SDL_KEYDOWN, SDLK_f, false, alt);
+        pushKey(SDL_KEYDOWN, SDLK_f, true, alt);
+        pushKey(SDL_KEYUP, SDLK_f, false, alt);
+        const WindowMessage up = next();
+        EXPECT_EQ(up.kind, MessageKind::KeyUp);
+        EXPECT_EQ(up.param, vk::letter('F'));
     }
 }
 
