@@ -1,3 +1,9 @@
 #include "app/main_loop.h"
+#include "platform/window.h"
 
-int main() { return runProgram(); }
+int main()
+{
+    const int exitCode = runProgram();
+    quitWindowSystem();
+    return exitCode;
+}

@@ -48,13 +48,21 @@ bool registerWindowClass()
     return true;
 }
 
+// The window system stays up from the first registration to the end of
+// the program: restarting it on every F1 would forget the keys held down
+// (their releases would then never arrive) and the keyboard's repeat.
 bool unregisterWindowClass()
+{
+    return !stepFails(WindowStep::UnregisterClass);
+}
+
+void quitWindowSystem()
 {
     if (sdl.videoReady) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         sdl.videoReady = false;
+        sdl.pointerRelative = false;
     }
-    return !stepFails(WindowStep::UnregisterClass);
 }
 
 static bool sizeIsPlausible(int width, int height)

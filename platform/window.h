@@ -15,8 +15,11 @@ struct PlatformWindow;
 struct PlatformDeviceContext;
 struct PlatformGLContext;
 
+// The first registration starts the window system; it keeps running
+// until quitWindowSystem, once the program is done with windows.
 bool registerWindowClass();
 bool unregisterWindowClass();
+void quitWindowSystem();
 
 // Switches the display to width x height at colour depth bits (the closest
 // depth the display offers). Successful only when the display really runs at
