@@ -1,0 +1,51 @@
+# Helpers for driving the real program through the X server, sourced by the
+# program_*_test.sh scripts. Other tests open windows titled Ghosttrail on the
+# same screen, so windows are found by the program's process id as well.
+
+# On the way out: the program if it still runs, and the folder in $scratch
+# if a test made one.
+finish() {
+    kill $pid 2>/dev/null
+    [ -n "${scratch:-}" ] && rm -rf "$scratch"
+}
+
+# Starts the program in the current folder; its pid is in $pid.
+start_program() {
+    "$1" &
+    pid=$!
+    trap finish EXIT
+}
+
+# The program's mapped windows titled Ghosttrail, one id a line.
+program_windows() {
+    xdotool search --all --onlyvisible --pid "$pid" --name '^Ghosttrail$' 2>/dev/null
+}
+
+# Waits up to 10 s for the program's window; its id is in $window.
+wait_for_window() {
+    window=""
+    for _ in $(seq 100); do
+        window=$(program_windows | head -n 1)
+        [ -n "$window" ] && return 0
+        sleep 0.1
+    done
+    echo "no window titled Ghosttrail appeared"
+    exit 1
+}
+
+# Presses Escape until the program ends (Escape is read while held, so more
+# presses are harmless), then checks it ended with exit code 0.
+end_with_escape() {
+    for _ in $(seq 40); do
+        window=$(program_windows | head -n 1)
+        [ -n "$window" ] && xdotool key --window "$window" Escape 2>/dev/null
+        for _ in $(seq 5); do
+            kill -0 $pid 2>/dev/null || break 2
+            sleep 0.1
+        done
+    done
+    kill -0 $pid 2>/dev/null && { echo "still running 20 s after the first Escape"; exit 1; }
+    wait $pid
+    local code=$?
+    [ "$code" -eq 0 ] || { echo "exit code $code after Escape"; exit 1; }
+}
