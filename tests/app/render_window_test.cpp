@@ -45,6 +45,7 @@ TEST_F(RenderWindowTest, OpensWindowOfExactClientSize)
     EXPECT_TRUE(scene != nullptr);
 }
 
+// A step of opening or closing that fails, and the message it shows.
 struct FailingStep {
     WindowStep step;
     const char* message;
@@ -173,14 +174,7 @@ TEST_F(RenderWindowTest, ModeTheDisplayLacksIsRefusedAsUnsupported)
     EXPECT_FALSE(settings.fullscreen);
 }
 
-struct TeardownFailure {
-    WindowStep step;
-    const char* message;
-};
-
-void PrintTo(const TeardownFailure& c, std::ostream* out) { *out << c.message; }
-
-class TeardownStepFails : public RenderWindowTest, public ::testing::WithParamInterface<TeardownFailure> {};
+class TeardownStepFails : public RenderWindowTest, public ::testing::WithParamInterface<FailingStep> {};
 
 TEST_P(TeardownStepFails, ShowsItsMessageAndGoesOn)
 {
@@ -195,11 +189,11 @@ TEST_P(TeardownStepFails, ShowsItsMessageAndGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, TeardownStepFails,
-    ::testing::Values(TeardownFailure{WindowStep::ReleaseCurrent, "DC a RC chyba."},
-                      TeardownFailure{WindowStep::DeleteContext, "Chyba: Delete Rendering Context."},
-                      TeardownFailure{WindowStep::ReleaseDeviceContext, "Chyba: Uvolnenia Device Context."},
-                      TeardownFailure{WindowStep::DestroyWindow, "Chyba: hWnd."},
-                      TeardownFailure{WindowStep::UnregisterClass, "Nejde odregistrovat okno."}));
+    ::testing::Values(FailingStep{WindowStep::ReleaseCurrent, "DC a RC chyba."},
+                      FailingStep{WindowStep::DeleteContext, "Chyba: Delete Rendering Context."},
+                      FailingStep{WindowStep::ReleaseDeviceContext, "Chyba: Uvolnenia Device Context."},
+                      FailingStep{WindowStep::DestroyWindow, "Chyba: hWnd."},
+                      FailingStep{WindowStep::UnregisterClass, "Nejde odregistrovat okno."}));
 
 TEST_F(RenderWindowTest, LaterWindowsAskForTheFirstColourDepth)
 {
