@@ -18,8 +18,6 @@ constexpr size_t lineRoom = 99;
 
 constexpr size_t nameLength = sizeof(ModelLayer::name) - 1;
 
-const char* const earlyEndMessage = "Predcasny koniec suboru.";
-
 // The unit normal of the side from which P0, P1, P2 run counter-clockwise,
 // or the zero vector when they span no plane. Worked out in double so that
 // any finite coordinates give a finite result.
@@ -100,13 +98,19 @@ void Model::fail(const char* message, const char* caption)
     file.close();
 }
 
+bool Model::readRoom(size_t room, TextLine& text)
+{
+    if (file.readLine(room, text))
+        return true;
+    fail("Predcasny koniec suboru.", "Chyba");
+    return false;
+}
+
 bool Model::readGroupCode()
 {
     TextLine text;
-    if (!file.readLine(groupCodeRoom, text)) {
-        fail(earlyEndMessage, "Chyba");
+    if (!readRoom(groupCodeRoom, text))
         return false;
-    }
     firstGroupCode = parseDxfInteger({text.text, text.length});
     return true;
 }
@@ -114,10 +118,8 @@ bool Model::readGroupCode()
 bool Model::readLine()
 {
     TextLine text;
-    if (!file.readLine(lineRoom, text)) {
-        fail(earlyEndMessage, "Chyba");
+    if (!readRoom(lineRoom, text))
         return false;
-    }
     // The line as a C string: it ends at its first zero byte, if any.
     size_t length = 0;
     for (size_t i = 0; i < text.length && text.text[i] != '\0'; ++i)
@@ -130,10 +132,8 @@ bool Model::readLine()
 bool Model::readValue(float& value)
 {
     TextLine text;
-    if (!file.readLine(coordinateRoom, text)) {
-        fail(earlyEndMessage, "Chyba");
+    if (!readRoom(coordinateRoom, text))
         return false;
-    }
     value = parseDxfReal({text.text, text.length});
     return true;
 }

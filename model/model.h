@@ -63,6 +63,9 @@ private:
 
     // Reads the drawing from `file`; true when the texture pass is due.
     bool readDrawing();
+    // Reads the next line into a room of that many characters; at the end of
+    // the file shows the early-end message and stops reading.
+    bool readRoom(size_t room, TextLine& text);
     bool readGroupCode();
     bool readLine();
     bool readValue(float& value);

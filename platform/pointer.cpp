@@ -5,19 +5,26 @@
 #include "platform/script.h"
 #include "platform/sdl_state.h"
 
-int showPointer(bool show)
+// The test script when it drives the pointer, else null.
+static PlatformScript* pointerScript()
 {
     PlatformScript* script = platformScript();
-    int& count = script && script->scriptPointer ? script->pointerCount : sdl.pointerCount;
+    return script && script->scriptPointer ? script : nullptr;
+}
+
+int showPointer(bool show)
+{
+    PlatformScript* script = pointerScript();
+    int& count = script ? script->pointerCount : sdl.pointerCount;
     count += show ? 1 : -1;
-    if (!(script && script->scriptPointer) && sdl.videoReady)
+    if (!script && sdl.videoReady)
         SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return count;
 }
 
 void getPointerPosition(int& x, int& y)
 {
-    if (PlatformScript* script = platformScript(); script && script->scriptPointer) {
+    if (PlatformScript* script = pointerScript()) {
         x = script->pointerX;
         y = script->pointerY;
         return;
@@ -38,7 +45,7 @@ void getPointerPosition(int& x, int& y)
 
 void setPointerPosition(int x, int y)
 {
-    if (PlatformScript* script = platformScript(); script && script->scriptPointer) {
+    if (PlatformScript* script = pointerScript()) {
         script->pointerX = x;
         script->pointerY = y;
         return;
