@@ -1,12 +1,11 @@
 #include "app/main_loop.h"
 
-#include "app/key_table.h"
 #include "app/render_window.h"
-#include "app/scene_slot.h"
-#include "app/settings.h"
+#include "app/settings_file.h"
 #include "app/window_procedure.h"
 #include "platform/message_box.h"
 #include "platform/virtual_keys.h"
+#include "records/key_table.h"
 
 static void askFullscreen()
 {

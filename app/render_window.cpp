@@ -1,12 +1,11 @@
 #include "app/render_window.h"
 
-#include "app/error_flag.h"
-#include "app/scene_slot.h"
-#include "app/settings.h"
 #include "platform/message_box.h"
 #include "platform/pointer.h"
+#include "records/error_flag.h"
+#include "records/settings.h"
 
-RenderWindow renderWindow;
+std::unique_ptr<Scene> scene;
 
 static void showError(const char* text)
 {
@@ -113,7 +112,7 @@ bool openRenderWindow(const char* title, int width, int height, int colorBits, b
     showWindow(renderWindow.window);
     showPointer(false);
 
-    scene = makeScene();
+    scene = std::make_unique<Scene>();
     if (!errorFlag)
         return true;
     scene.reset();

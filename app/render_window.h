@@ -1,21 +1,12 @@
 #pragma once
 
-#include "platform/window.h"
+#include <memory>
 
-// The one render window of the program, with its device and rendering
-// contexts, fullscreen or windowed.
-struct RenderWindow {
-    PlatformWindow* window = nullptr;
-    PlatformDeviceContext* deviceContext = nullptr;
-    PlatformGLContext* renderContext = nullptr;
-    bool active = true;
-    // Filled when the first window is made, then reused unchanged, so a later
-    // window asks for the first colour depth whatever the settings say.
-    bool pixelFormatFilled = false;
-    PixelFormatRequest pixelFormat;
-};
+#include "records/render_window.h"
+#include "scene/scene.h"
 
-extern RenderWindow renderWindow;
+// The scene of the open window, or null while no window is open.
+extern std::unique_ptr<Scene> scene;
 
 constexpr const char* windowTitle = "Ghosttrail";
 

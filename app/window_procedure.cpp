@@ -1,9 +1,8 @@
 #include "app/window_procedure.h"
 
-#include "app/key_table.h"
 #include "app/render_window.h"
-#include "app/scene_slot.h"
 #include "platform/virtual_keys.h"
+#include "records/key_table.h"
 
 void handleWindowMessage(const WindowMessage& message)
 {

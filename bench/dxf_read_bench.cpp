@@ -16,9 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/error_flag.h"
 #include "model/model.h"
 #include "platform/script.h"
+#include "records/error_flag.h"
 
 #ifdef HAVE_DXFLIB
 #include <dl_creationadapter.h>

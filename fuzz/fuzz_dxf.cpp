@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/error_flag.h"
 #include "model/model.h"
 #include "platform/script.h"
+#include "records/error_flag.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

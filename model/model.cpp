@@ -4,10 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "app/error_flag.h"
 #include "model/dxf_numbers.h"
 #include "model/layer_texture.h"
 #include "platform/message_box.h"
+#include "records/error_flag.h"
 
 namespace {
 

@@ -27,6 +27,7 @@ void getPointerPosition(int& x, int& y)
     if (PlatformScript* script = pointerScript()) {
         x = script->pointerX;
         y = script->pointerY;
+        ++script->pointerReads;
         return;
     }
     if (sdl.pointerRelative) {

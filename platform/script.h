@@ -39,6 +39,13 @@ struct RecordedMessageBox {
     MessageIcon icon;
 };
 
+// A window as createWindow was asked for it.
+struct CreatedWindow {
+    int width;
+    int height;
+    bool fullscreen;
+};
+
 struct PlatformScript {
     // Message boxes: every box is recorded; Yes/No boxes take the next answer
     // (No when the list is empty), OK boxes return Ok.
@@ -51,6 +58,8 @@ struct PlatformScript {
     // When set, changeDisplayMode returns this instead of asking the display.
     bool scriptDisplayChange = false;
     DisplayChange displayChangeResult = DisplayChange::Successful;
+    // Every window made while the script is installed, in order.
+    std::vector<CreatedWindow> createdWindows;
 
     // Clocks.
     bool scriptClocks = false;
@@ -64,6 +73,7 @@ struct PlatformScript {
     int pointerX = 0;
     int pointerY = 0;
     int pointerCount = 0;  // the show/hide counter while the pointer is scripted
+    int pointerReads = 0;  // getPointerPosition calls while the pointer is scripted
 
     // Message queue: queued messages come before real ones. A message of kind
     // Other with param -1 ends a batch: the queue reads as empty once there,

@@ -144,6 +144,8 @@ PlatformWindow* createWindow(const char* title, int width, int height, bool full
         }
     }
     loadWindowIcon(window);
+    if (PlatformScript* script = platformScript())
+        script->createdWindows.push_back({width, height, fullscreen});
 
     sdl.window = new PlatformWindow{window, fullscreen};
     return sdl.window;

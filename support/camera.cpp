@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/key_table.h"
-#include "app/settings.h"
 #include "platform/gl.h"
 #include "platform/pointer.h"
 #include "platform/virtual_keys.h"
+#include "records/key_table.h"
+#include "records/settings.h"
 
 namespace {
 

@@ -2,25 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include "app/error_flag.h"
-#include "app/key_table.h"
 #include "app/render_window.h"
-#include "app/scene_slot.h"
-#include "app/settings.h"
 #include "platform/script.h"
+#include "records/blur_state.h"
+#include "records/error_flag.h"
+#include "records/key_table.h"
+#include "records/settings.h"
 
 // Every shell test starts from the program's start-up state with a fresh
-// script installed, so message boxes are recorded instead of shown.
+// script installed, so message boxes are recorded instead of shown and the
+// real mouse pointer stays where it is.
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         settings = Settings{};
         keyTable = KeyTable{};
+        blurState = BlurState{};
         renderWindow = RenderWindow{};
         errorFlag = false;
         scene.reset();
-        savedMaker = makeScene;
+        script.scriptPointer = true;
         installPlatformScript(&script);
     }
 
@@ -28,12 +30,10 @@ protected:
     {
         scene.reset();
         closeRenderWindow();
-        makeScene = savedMaker;
         installPlatformScript(nullptr);
     }
 
     PlatformScript script;
-    SceneMaker savedMaker = nullptr;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const RecordedMessageBox& box)

@@ -2,71 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <vector>
-
 #include "platform/virtual_keys.h"
 #include "tests/app/app_fixture.h"
+#include "tests/common/scratch_folder.h"
 
 namespace {
 
-// What the shell looked like each time it built a scene.
-struct SceneBuild {
-    bool fullscreen;
-    int clientWidth;
-    int clientHeight;
-    int settingsWidth;
-    bool keyHeld;
-};
-
-std::vector<SceneBuild> builds;
-int framesDrawn = 0;
-
-class RecordingScene final : public SceneBase {
-public:
-    void drawFrame() override { ++framesDrawn; }
-    void resize(int, int) override {}
-};
-
-std::unique_ptr<SceneBase> recordingScene()
-{
-    int width = 0;
-    int height = 0;
-    getClientSize(renderWindow.window, width, height);
-    builds.push_back({settings.fullscreen, width, height, settings.width, keyTable[vk::letter('W')]});
-    return std::make_unique<RecordingScene>();
-}
-
 WindowMessage key(MessageKind kind, int code) { return {kind, code, 0, 0}; }
 
-// Runs the program in a working folder of its own with the given settings.
+// Runs the whole program, scene included, in a working folder of its own
+// with a copy of the shipped data and the given settings. The camera reads
+// the pointer once in every frame drawn, so the scripted pointer counts the
+// frames.
 class MainLoopTest : public ShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        builds.clear();
-        framesDrawn = 0;
-        makeScene = recordingScene;
-        savedPath = std::filesystem::current_path();
-        folder = std::filesystem::temp_directory_path() /
-                 ("ghosttrail-loop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(folder / "data");
-        std::filesystem::current_path(folder);
-    }
+    void writeSettings(const char* text) { ScratchFolder::write("data/init.txt", text); }
+    int framesDrawn() const { return script.pointerReads; }
 
-    void TearDown() override
-    {
-        std::filesystem::current_path(savedPath);
-        std::filesystem::remove_all(folder);
-        ShellTest::TearDown();
-    }
-
-    void writeSettings(const char* text) { std::ofstream("data/init.txt") << text; }
-
-    std::filesystem::path savedPath;
-    std::filesystem::path folder;
+    ScratchFolder folder;
 };
 
 TEST_F(MainLoopTest, EscapeEndsWithZeroWithoutPresentingThatFrame)
@@ -74,7 +27,7 @@ TEST_F(MainLoopTest, EscapeEndsWithZeroWithoutPresentingThatFrame)
     writeSettings("width=320\nheight=240\nfullscreen=no\n");
     script.messages = {key(MessageKind::KeyDown, vk::Escape)};
     EXPECT_EQ(runProgram(), 0);
-    EXPECT_EQ(framesDrawn, 1);
+    EXPECT_EQ(framesDrawn(), 1);
     EXPECT_EQ(script.presentedFrames, 0);
     EXPECT_TRUE(script.messageBoxes.empty());
 }
@@ -84,7 +37,7 @@ TEST_F(MainLoopTest, CloseButtonEndsWithZero)
     writeSettings("width=320\nheight=240\nfullscreen=no\n");
     script.messages = {endOfBatch(), endOfBatch(), {MessageKind::Close, 0, 0, 0}};
     EXPECT_EQ(runProgram(), 0);
-    EXPECT_EQ(framesDrawn, 2);
+    EXPECT_EQ(framesDrawn(), 2);
     EXPECT_EQ(script.presentedFrames, 2);
 }
 
@@ -94,12 +47,13 @@ TEST_F(MainLoopTest, MinimisedWindowPresentsWithoutDrawing)
     script.messages = {{MessageKind::Activate, 1, 0, 0}, endOfBatch(), endOfBatch(),
                        {MessageKind::Activate, 0, 0, 0}, endOfBatch(), {MessageKind::Close, 0, 0, 0}};
     EXPECT_EQ(runProgram(), 0);
-    EXPECT_EQ(framesDrawn, 1);
+    EXPECT_EQ(framesDrawn(), 1);
     EXPECT_EQ(script.presentedFrames, 3);
 }
 
 TEST_F(MainLoopTest, MissingSettingsAskAboutFullscreen)
 {
+    ScratchFolder::remove("data/init.txt");
     script.answers = {MessageAnswer::No};
     script.messages = {key(MessageKind::KeyDown, vk::Escape)};
     EXPECT_EQ(runProgram(), 0);
@@ -107,10 +61,10 @@ TEST_F(MainLoopTest, MissingSettingsAskAboutFullscreen)
     EXPECT_EQ(script.messageBoxes[0], (RecordedMessageBox{"Would You Like To Run In Fullscreen Mode?",
                                                           "Start FullScreen?", MessageButtons::YesNo,
                                                           MessageIcon::Question}));
-    ASSERT_EQ(builds.size(), 1u);
-    EXPECT_FALSE(builds[0].fullscreen);
-    EXPECT_EQ(builds[0].clientWidth, 800);
-    EXPECT_EQ(builds[0].clientHeight, 600);
+    ASSERT_EQ(script.createdWindows.size(), 1u);
+    EXPECT_FALSE(script.createdWindows[0].fullscreen);
+    EXPECT_EQ(script.createdWindows[0].width, 800);
+    EXPECT_EQ(script.createdWindows[0].height, 600);
 }
 
 TEST_F(MainLoopTest, SlovakQuestionWhenAskedInSlovak)
@@ -131,7 +85,7 @@ TEST_F(MainLoopTest, FailedOpeningEndsWithZero)
     EXPECT_EQ(runProgram(), 0);
     ASSERT_EQ(script.messageBoxes.size(), 1u);
     EXPECT_EQ(script.messageBoxes[0].text, "Chyba pri tvorbe okna.");
-    EXPECT_TRUE(builds.empty());
+    EXPECT_TRUE(script.createdWindows.empty());
 }
 
 TEST_F(MainLoopTest, F1TwiceFlipsFullscreenAndBackKeepingSettingsAndKeys)
@@ -146,20 +100,22 @@ TEST_F(MainLoopTest, F1TwiceFlipsFullscreenAndBackKeepingSettingsAndKeys)
                        key(MessageKind::KeyDown, vk::Escape)};
     EXPECT_EQ(runProgram(), 0);
     EXPECT_TRUE(script.messageBoxes.empty()) << ::testing::PrintToString(script.messageBoxes);
-    ASSERT_EQ(builds.size(), 3u);
-    EXPECT_FALSE(builds[0].fullscreen);
-    EXPECT_TRUE(builds[1].fullscreen);
-    EXPECT_FALSE(builds[2].fullscreen);
-    for (const SceneBuild& build : builds) {
-        EXPECT_EQ(build.clientWidth, 1280);
-        EXPECT_EQ(build.clientHeight, 1024);
-        EXPECT_EQ(build.settingsWidth, 1280);
+    ASSERT_EQ(script.createdWindows.size(), 3u);
+    EXPECT_FALSE(script.createdWindows[0].fullscreen);
+    EXPECT_TRUE(script.createdWindows[1].fullscreen);
+    EXPECT_FALSE(script.createdWindows[2].fullscreen);
+    for (const CreatedWindow& window : script.createdWindows) {
+        EXPECT_EQ(window.width, 1280);
+        EXPECT_EQ(window.height, 1024);
     }
-    // W went down after the first window opened and was never released.
-    EXPECT_TRUE(builds[1].keyHeld);
-    EXPECT_TRUE(builds[2].keyHeld);
+    EXPECT_EQ(settings.width, 1280);
+    // W went down after the first window opened and was never released: the
+    // key table outlives the windows, and W slowed the X axis in each scene's
+    // first frame (30 / 200 degrees per second each).
+    EXPECT_TRUE(keyTable[vk::letter('W')]);
+    EXPECT_FLOAT_EQ(blurState.speedX, -3 * 0.15f);
     EXPECT_FALSE(keyTable[vk::F1]);
-    EXPECT_EQ(framesDrawn, 3);
+    EXPECT_EQ(framesDrawn(), 3);
 }
 
 TEST_F(MainLoopTest, F1WhenFullscreenIsRefusedAsksAndGoesOnWindowed)
@@ -168,8 +124,8 @@ TEST_F(MainLoopTest, F1WhenFullscreenIsRefusedAsksAndGoesOnWindowed)
     script.answers = {MessageAnswer::Yes};
     script.messages = {key(MessageKind::KeyDown, vk::F1), endOfBatch(), key(MessageKind::KeyDown, vk::Escape)};
     EXPECT_EQ(runProgram(), 0);
-    ASSERT_EQ(builds.size(), 2u);
-    EXPECT_FALSE(builds[1].fullscreen);
+    ASSERT_EQ(script.createdWindows.size(), 2u);
+    EXPECT_FALSE(script.createdWindows[1].fullscreen);
     ASSERT_EQ(script.messageBoxes.size(), 2u);
     EXPECT_EQ(script.messageBoxes[0].text, "The graphics mode is not supported.");
 }

@@ -6,6 +6,7 @@
 
 #include "platform/pointer.h"
 #include "tests/app/app_fixture.h"
+#include "tests/common/scratch_folder.h"
 
 namespace {
 
@@ -82,18 +83,54 @@ TEST_F(RenderWindowTest, RegistrationFailureShowsItsMessageOnly)
     EXPECT_EQ(script.messageBoxes, expected);
 }
 
-std::unique_ptr<SceneBase> failingScene()
+// A part of the scene that cannot be built, and the messages it leads to.
+struct BrokenData {
+    const char* name;
+    void (*breakIt)();
+    Boxes messages;
+};
+
+void PrintTo(const BrokenData& c, std::ostream* out) { *out << c.name; }
+
+const RecordedMessageBox missingFont{"Chyba načítania obrázka.", "data/font.bmp", MessageButtons::Ok,
+                                     MessageIcon::Error};
+
+class SceneFails : public RenderWindowTest, public ::testing::WithParamInterface<BrokenData> {
+protected:
+    ScratchFolder folder;
+};
+
+TEST_P(SceneFails, ClosesAfterTheFailingPartsMessages)
 {
-    errorFlag = true;
-    return nullptr;
+    GetParam().breakIt();
+    EXPECT_FALSE(openRenderWindow("Ghosttrail", 320, 240, 16, false));
+    Boxes expected = GetParam().messages;
+    expected.push_back(error("Chyba pri vytvarani sceny."));
+    EXPECT_EQ(script.messageBoxes, expected);
+    EXPECT_TRUE(windowIsClosed());
+    EXPECT_EQ(scene, nullptr);
 }
 
-TEST_F(RenderWindowTest, SceneFailureClosesAndReports)
+INSTANTIATE_TEST_SUITE_P(
+    Data, SceneFails,
+    ::testing::Values(
+        // The model is read all the same, and says nothing once the font failed.
+        BrokenData{"MissingFont", [] { ScratchFolder::remove("data/font.bmp"); }, {missingFont}},
+        BrokenData{"EmptyModel", [] { ScratchFolder::write("data/6kriz.dxf", ""); },
+                   {{"Predcasny koniec suboru.", "Chyba", MessageButtons::Ok, MessageIcon::None}}},
+        BrokenData{"ModelWithoutSection", [] { ScratchFolder::write("data/6kriz.dxf", "0\nEOF\n"); },
+                   {{"Chybny zaciatok suboru", "Chyba", MessageButtons::Ok, MessageIcon::None}}}),
+    [](const ::testing::TestParamInfo<BrokenData>& param) { return std::string(param.param.name); });
+
+TEST_F(RenderWindowTest, MissingLayerBitmapLeavesItsLayerUntextured)
 {
-    makeScene = failingScene;
-    EXPECT_FALSE(openRenderWindow("Ghosttrail", 320, 240, 16, false));
-    EXPECT_EQ(script.messageBoxes, Boxes{error("Chyba pri vytvarani sceny.")});
-    EXPECT_TRUE(windowIsClosed());
+    ScratchFolder folder;
+    ScratchFolder::remove("data/CAP1.BMP");
+    ASSERT_TRUE(openRenderWindow("Ghosttrail", 320, 240, 16, false));
+    const RecordedMessageBox missingBitmap{"Chyba načítania obrázka.", "data/CAP1.BMP", MessageButtons::Ok,
+                                           MessageIcon::Error};
+    EXPECT_EQ(script.messageBoxes, Boxes{missingBitmap});
+    ASSERT_NE(scene, nullptr);
 }
 
 TEST_F(RenderWindowTest, AbsurdSizesFailWithTheWindowMessage)
@@ -209,12 +246,13 @@ TEST_F(RenderWindowTest, LaterWindowsAskForTheFirstColourDepth)
 
 TEST_F(RenderWindowTest, PointerHiddenWhileOpenShownAfterClose)
 {
-    script.scriptPointer = true;
     ASSERT_TRUE(openRenderWindow("Ghosttrail", 320, 240, 16, false));
     EXPECT_EQ(script.pointerCount, -1);
+    // The scene and the window each show it: from the first close on it
+    // stays visible, also across later windows.
     scene.reset();
     closeRenderWindow();
-    EXPECT_EQ(script.pointerCount, 0);
+    EXPECT_EQ(script.pointerCount, 1);
 }
 
 } // namespace

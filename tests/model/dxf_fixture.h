@@ -10,8 +10,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/error_flag.h"
 #include "platform/script.h"
+#include "records/error_flag.h"
 
 // The lines of one 3DFACE entity; a null layer writes no group 8.
 inline std::string faceEntity(const char* layer, const float (&p)[12])

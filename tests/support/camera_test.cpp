@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/key_table.h"
-#include "app/settings.h"
 #include "platform/gl.h"
 #include "platform/script.h"
 #include "platform/virtual_keys.h"
+#include "records/key_table.h"
+#include "records/settings.h"
 #include "tests/common/gl_test_context.h"
 
 namespace {

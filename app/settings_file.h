@@ -1,18 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 
-// Start-up settings, read once from data/init.txt before any window exists.
-struct Settings {
-    int32_t width = 800;
-    int32_t height = 600;
-    int32_t colorBits = 16;
-    bool fullscreen = true;
-    bool english = true;
-};
-
-extern Settings settings;
+#include "records/settings.h"
 
 constexpr const char* settingsPath = "data/init.txt";
 

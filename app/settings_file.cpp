@@ -1,12 +1,10 @@
-#include "app/settings.h"
+#include "app/settings_file.h"
 
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-Settings settings;
 
 // The file is read in pieces of at most this many characters; a longer line
 // is split and each piece read as a line of its own.

@@ -1,3 +1,0 @@
-#include "app/error_flag.h"
-
-bool errorFlag = false;

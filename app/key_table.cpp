@@ -1,3 +1,0 @@
-#include "app/key_table.h"
-
-KeyTable keyTable{};

@@ -1,0 +1,3 @@
+#include "records/blur_state.h"
+
+BlurState blurState;

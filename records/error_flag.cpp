@@ -1,0 +1,3 @@
+#include "records/error_flag.h"
+
+bool errorFlag = false;

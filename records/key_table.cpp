@@ -1,0 +1,3 @@
+#include "records/key_table.h"
+
+KeyTable keyTable{};

@@ -1,0 +1,3 @@
+#include "records/render_window.h"
+
+RenderWindow renderWindow;

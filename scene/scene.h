@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "model/model.h"
+#include "support/bitmap_font.h"
+#include "support/camera.h"
+#include "support/stopwatch.h"
+
+// Everything drawn in the render window, for the life of one rendering
+// context: the font, the camera, the model, the blur texture, the frame's
+// stopwatches and the figures and switches that start afresh with each
+// window. The rotation and the blur controls outlive it (BlurState).
+//
+// Every operation issues GL calls and needs the scene's context current.
+class Scene {
+public:
+    // Builds the font from data/font.bmp, the camera and the model from
+    // data/6kriz.dxf, then sets the fixed render state. A failure leaves
+    // errorFlag set (after the failing part's own message); the caller then
+    // destroys the scene.
+    Scene();
+    // Takes down whatever was built, and shows the mouse pointer again.
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The fixed state: depth, shading, clear values, light 0, material.
+    void initGL();
+    // A new client size; a height of 0 (a minimised window) is kept as 0.
+    void resize(int32_t width, int32_t height);
+    // Viewport over the client size, text-space projection over the
+    // configured size, model-view identity and current.
+    static void setViewport2D(int32_t width, int32_t height);
+    // Depth test on, the 45-degree perspective of the client size.
+    void setPerspective();
+    // Flat, filled and depth-free 2D over the configured size, for the overlay.
+    void setupOverlay();
+
+    // One frame into the back buffer: the keys, the rotation, the current
+    // blur technique and the overlay.
+    void drawFrame();
+    // The blur texture over the whole viewport, weighted by the blend factor,
+    // added to what is there.
+    void drawBlurTexture();
+
+    std::unique_ptr<BitmapFont> font;
+    std::unique_ptr<Camera> camera;
+    std::unique_ptr<Model> model;
+    Stopwatch frameTimer;
+    Stopwatch copyTimer;
+    Stopwatch blurTimer;
+    uint32_t blurTexture = 0;
+    // The frame rate measured over the previous frame; per-second rates are
+    // divided by it.
+    float fps = 200.0f;
+    // Blur texture updates per second, and the time step of the multi-pass trail.
+    float blurFps = 25.0f;
+    // The frame-rate meter: seconds and frames of the span in progress, and
+    // the rate shown in the status row.
+    float fpsTime = 0.0f;
+    float fpsFrames = 0.0f;
+    float shownFps = 0.0f;
+    // Where each status-row text is built before it is printed.
+    char text[30] = {};
+    bool lighting = true;
+    bool wireframe = false;
+    int32_t viewportWidth = 0;
+    int32_t viewportHeight = 0;
+    // The side the current blur texture was made with: 1 for the black
+    // placeholder, 1024 for 1024 x 512.
+    int32_t blurTextureSize = 1;
+
+private:
+    void createPlaceholderTexture();
+
+    // The frame's controls, in the order the frame applies them.
+    void applyRotationSpeedKeys();
+    void integrateAngles();
+    void applyWireframeKey();
+    static void applyTextureSizeKeys();
+    void applyLightingKey();
+    void applyBlurRateKeys();
+    void measureFrameRate();
+
+    // Modes 0 and 1: the trail fed back through the blur texture.
+    void drawTextureFeedback();
+    void updateBlurTexture();
+    void drawModelIntoTexture();
+    void copyIntoBlurTexture();
+    // Mode 2: the model drawn at its earlier rotations, weighted by age.
+    void drawMultiPass();
+};
