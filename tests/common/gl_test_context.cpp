@@ -58,6 +58,8 @@ bool openGLTestContext(int width, int height)
 
 const std::string& glTestContextError() { return test.error; }
 
+PlatformWindow* glTestWindow() { return test.window; }
+
 void closeGLTestContext()
 {
     if (test.context) {
