@@ -127,7 +127,7 @@ protected:
 };
 
 struct SizeCase {
-    int windowWidth, windowHeight;
+    int contextWidth, contextHeight;
     int captureWidth, captureHeight;
     size_t fileSize;
 };
@@ -142,9 +142,9 @@ TEST_F(ScreenCaptureTest, WritesTheRectangleTopRowFirstWithoutPadding)
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.captureWidth) + " x " + std::to_string(c.captureHeight));
-        ASSERT_TRUE(openGLTestContext(c.windowWidth, c.windowHeight)) << glTestContextError();
+        ASSERT_TRUE(openGLTestContext(c.contextWidth, c.contextHeight)) << glTestContextError();
         std::remove("screen00.raw");
-        drawRowPattern(c.windowWidth, c.windowHeight);
+        drawRowPattern(c.contextWidth, c.contextHeight);
         // The capture packs its rows itself, whatever it finds.
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
 
