@@ -8,7 +8,7 @@ set -euo pipefail
 
 run_packages=(build-essential cmake pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
-               python3 python3-ezdxf libdxflib-dev libstb-dev xdotool x11-utils)
+               python3 python3-ezdxf python3-pil libdxflib-dev libstb-dev xdotool x11-utils)
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;

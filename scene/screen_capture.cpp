@@ -1,0 +1,109 @@
+#include "scene/screen_capture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+#include "platform/gl.h"
+
+namespace {
+
+constexpr int captureNameCount = 99;
+
+std::string captureName(int index)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "screen%02d.raw", index);
+    return name;
+}
+
+// A folder opens for reading too, so it counts as taken: no file can
+// replace it. Non-blocking, so a FIFO under the name does not wait for a
+// writer.
+bool opensForReading(const std::string& name)
+{
+    const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK);
+    if (descriptor < 0)
+        return false;
+    close(descriptor);
+    return true;
+}
+
+std::string firstFreeCaptureName()
+{
+    for (int index = 0; index < captureNameCount - 1; ++index) {
+        std::string name = captureName(index);
+        if (!opensForReading(name))
+            return name;
+    }
+    return captureName(captureNameCount - 1);
+}
+
+// The size of the picture in bytes, or 0 when there is nothing to read: a
+// side below 1, or beyond the largest viewport, which no drawable exceeds
+// (and which keeps absurd settings from claiming gigabytes).
+size_t pictureBytes(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    GLint largestViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
+    if (width > largestViewport[0] || height > largestViewport[1])
+        return 0;
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    if (static_cast<size_t>(height) > std::numeric_limits<size_t>::max() / rowBytes)
+        return 0;
+    return rowBytes * static_cast<size_t>(height);
+}
+
+// The block goes to "<name>.part" beside the capture and is renamed over
+// the capture name only once it is written whole and closed, so a full disk
+// or a failed write never leaves a cut-off capture nor spoils the
+// screen98.raw already there. On failure the partial file is removed.
+bool writeWholeFile(const std::string& name, const uint8_t* bytes, size_t count)
+{
+    const std::string partName = name + ".part";
+    // What an interrupted capture left goes; unlink never removes a folder.
+    unlink(partName.c_str());
+    // Created afresh ("x"), so never written through a link put in its place.
+    FILE* file = std::fopen(partName.c_str(), "wbx");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(bytes, 1, count, file) == count;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed && std::rename(partName.c_str(), name.c_str()) == 0)
+        return true;
+    std::remove(partName.c_str());
+    return false;
+}
+
+} // namespace
+
+bool captureScreen(int32_t width, int32_t height)
+{
+    const size_t byteCount = pictureBytes(width, height);
+    if (byteCount == 0)
+        return false;
+    // Cleared, so pixels the GL leaves alone (outside the window) come out
+    // black rather than as stale memory.
+    std::unique_ptr<uint8_t[]> bottomRowFirst(new (std::nothrow) uint8_t[byteCount]());
+    std::unique_ptr<uint8_t[]> topRowFirst(new (std::nothrow) uint8_t[byteCount]);
+    if (!bottomRowFirst || !topRowFirst)
+        return false;
+
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomRowFirst.get());
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    const size_t rows = static_cast<size_t>(height);
+    for (size_t row = 0; row < rows; ++row)
+        std::memcpy(topRowFirst.get() + (rows - 1 - row) * rowBytes, bottomRowFirst.get() + row * rowBytes,
+                    rowBytes);
+    bottomRowFirst.reset();
+
+    return writeWholeFile(firstFreeCaptureName(), topRowFirst.get(), byteCount);
+}
