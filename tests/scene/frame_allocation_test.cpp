@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "platform/virtual_keys.h"
+#include "tests/scene/scene_fixture.h"
+
+// Every operator new of this test program is counted, so a test can tell
+// whether the frame allocates.
+namespace {
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    ++allocations;
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+namespace {
+
+class FrameAllocationTest : public SceneTest {
+protected:
+    // Through all modes, with new texture sizes, the switches and the rate keys.
+    void runFrameSequence();
+};
+
+void FrameAllocationTest::runFrameSequence()
+{
+    for (int i = 0; i < 150; ++i) {
+        if (i % 50 == 0)
+            keyTable[vk::Space] = true;
+        keyTable[vk::digit(i % 50 < 25 ? 7 : 8)] = i % 25 == 0;
+        keyTable[vk::letter('P')] = i % 40 == 0;
+        keyTable[vk::letter('L')] = i % 30 == 0;
+        keyTable[vk::NumpadPlus] = i % 20 == 0;
+        keyTable[vk::letter('M')] = i % 7 == 0;
+        frame(i % 3 == 0 ? 0.05 : 0.01);
+    }
+}
+
+TEST_F(FrameAllocationTest, RunningFramesAllocateNothing)
+{
+    std::filesystem::copy_file(std::filesystem::path(GHOSTTRAIL_SOURCE_DIR) / "data/6kriz.dxf", "data/6kriz.dxf",
+                               std::filesystem::copy_options::overwrite_existing);
+    buildScene();
+    // The first run lets the GL driver compile a program for every state
+    // the frames use (Mesa's llvmpipe allocates while it compiles); the
+    // second finds them all made.
+    runFrameSequence();
+    const long before = allocations;
+    runFrameSequence();
+    EXPECT_EQ(allocations - before, 0);
+}
+
+} // namespace
