@@ -7,7 +7,7 @@
 #include "records/settings.h"
 
 // One frame: the keys, the rotation, the 3D view, the blur technique of the
-// current mode, then the overlay. Every per-second rate is divided by the
+// current mode, the overlay, and on F the capture. Every per-second rate is divided by the
 // frame rate measured at the end of the previous frame.
 
 namespace {
@@ -86,7 +86,17 @@ void Scene::drawFrame()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     font->beginText();
     measureFrameRate();
+    drawStatusRows();
+    if (keyTable[vk::letter('H')])
+        drawHelp();
     font->endText();
+
+    // After the overlay and before the frame is shown, so the file holds the
+    // frame as it will appear.
+    if (keyTable[vk::letter('F')]) {
+        captureScreen();
+        keyTable[vk::letter('F')] = false;
+    }
 }
 
 void Scene::applyRotationSpeedKeys()

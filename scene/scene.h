@@ -44,6 +44,8 @@ public:
     // The blur texture over the whole viewport, weighted by the blend factor,
     // added to what is there.
     void drawBlurTexture();
+    // The back buffer as drawn so far into the next free screenNN.raw.
+    void captureScreen();
 
     std::unique_ptr<BitmapFont> font;
     std::unique_ptr<Camera> camera;
@@ -83,6 +85,8 @@ private:
     void applyLightingKey();
     void applyBlurRateKeys();
     void measureFrameRate();
+    void drawStatusRows();
+    void drawHelp();
 
     // Modes 0 and 1: the trail fed back through the blur texture.
     void drawTextureFeedback();

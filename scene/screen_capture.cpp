@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "platform/gl.h"
+#include "records/settings.h"
+#include "scene/scene.h"
 
 namespace {
 
@@ -84,7 +86,7 @@ bool writeWholeFile(const std::string& name, const uint8_t* bytes, size_t count)
 
 } // namespace
 
-bool captureScreen(int32_t width, int32_t height)
+bool writeScreenCapture(int32_t width, int32_t height)
 {
     const size_t byteCount = pictureBytes(width, height);
     if (byteCount == 0)
@@ -107,3 +109,8 @@ bool captureScreen(int32_t width, int32_t height)
 
     return writeWholeFile(firstFreeCaptureName(), topRowFirst.get(), byteCount);
 }
+
+// What the program shows is the configured size, anchored at the bottom
+// left, also in a window the user has resized. A capture that cannot be
+// written leaves no file and the program goes on.
+void Scene::captureScreen() { writeScreenCapture(settings.width, settings.height); }

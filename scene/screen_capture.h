@@ -10,4 +10,4 @@
 // rectangle read starts at the bottom-left corner, whatever the window's
 // size. Returns false, with no file left under a capture name, when the
 // picture cannot be held in memory or the file cannot be written whole.
-bool captureScreen(int32_t width, int32_t height);
+bool writeScreenCapture(int32_t width, int32_t height);

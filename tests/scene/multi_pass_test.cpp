@@ -27,7 +27,8 @@ Pixel pixelOnOrbit(double degrees)
     return pixelAt(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
 }
 
-std::vector<uint8_t> wholeFrame() { return readBackBufferRGB(0, 0, width, height); }
+// The frame below the status rows, which show the pass count.
+std::vector<uint8_t> frameBelowStatusRows() { return readBackBufferRGB(0, 0, width, height * 9 / 10); }
 
 int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
@@ -55,7 +56,7 @@ protected:
         buildScene();
         scene->lighting = GetParam();
         frame(frameTime);
-        return wholeFrame();
+        return frameBelowStatusRows();
     }
 };
 

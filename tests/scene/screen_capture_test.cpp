@@ -148,7 +148,7 @@ TEST_F(ScreenCaptureTest, WritesTheRectangleTopRowFirstWithoutPadding)
         // The capture packs its rows itself, whatever it finds.
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
 
-        ASSERT_TRUE(captureScreen(c.captureWidth, c.captureHeight));
+        ASSERT_TRUE(writeScreenCapture(c.captureWidth, c.captureHeight));
 
         const std::vector<uint8_t> file = fileBytes("screen00.raw");
         ASSERT_EQ(file.size(), c.fileSize);
@@ -245,7 +245,7 @@ TEST_F(ScreenCaptureTest, TakesTheFirstNameThatDoesNotOpenForReading)
         }
         std::sort(expectedEntries.begin(), expectedEntries.end());
 
-        ASSERT_TRUE(captureScreen(windowWidth, windowHeight));
+        ASSERT_TRUE(writeScreenCapture(windowWidth, windowHeight));
 
         EXPECT_EQ(folderEntries(), expectedEntries);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c.written)));
@@ -261,7 +261,7 @@ TEST_F(ScreenCaptureTest, TakesTheFirstNameThatDoesNotOpenForReading)
 TEST_F(ScreenCaptureTest, EachCaptureTakesTheNextName)
 {
     for (int capture = 0; capture < 11; ++capture)
-        ASSERT_TRUE(captureScreen(windowWidth, windowHeight)) << "capture " << capture;
+        ASSERT_TRUE(writeScreenCapture(windowWidth, windowHeight)) << "capture " << capture;
     std::vector<std::string> expected;
     for (int index = 0; index <= 10; ++index)
         expected.push_back(captureName(index));
@@ -288,7 +288,7 @@ TEST_F(FullCaptureSeriesTest, EveryCaptureOverwritesTheLastName)
 {
     makeEntry({"screen98.raw", EntryKind::File});
     for (int capture = 0; capture < 2; ++capture) {
-        ASSERT_TRUE(captureScreen(windowWidth, windowHeight));
+        ASSERT_TRUE(writeScreenCapture(windowWidth, windowHeight));
         EXPECT_EQ(fileBytes("screen98.raw").size(), windowBytes);
         EXPECT_EQ(folderEntries().size(), 99u);
     }
@@ -300,7 +300,7 @@ TEST_F(FullCaptureSeriesTest, EveryCaptureOverwritesTheLastName)
 TEST_F(FullCaptureSeriesTest, FailsWhenTheLastNameIsAFolder)
 {
     makeEntry({"screen98.raw", EntryKind::Folder});
-    EXPECT_FALSE(captureScreen(windowWidth, windowHeight));
+    EXPECT_FALSE(writeScreenCapture(windowWidth, windowHeight));
     EXPECT_EQ(folderEntries().size(), 99u);
     EXPECT_TRUE(entryIsKind("screen98.raw", EntryKind::Folder));
     expectFirst98Untouched();
@@ -324,7 +324,7 @@ TEST_F(ScreenCaptureTest, FailsWithoutAPictureToHold)
     };
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
-        EXPECT_FALSE(captureScreen(size[0], size[1]));
+        EXPECT_FALSE(writeScreenCapture(size[0], size[1]));
         EXPECT_TRUE(folderEntries().empty());
     }
 }
@@ -333,7 +333,7 @@ TEST_F(ScreenCaptureTest, FailsWhenTheWorkingFolderIsGone)
 {
     // Nothing, not even root, creates a file in a removed folder.
     ASSERT_EQ(rmdir(folder.c_str()), 0);
-    EXPECT_FALSE(captureScreen(windowWidth, windowHeight));
+    EXPECT_FALSE(writeScreenCapture(windowWidth, windowHeight));
     EXPECT_FALSE(fs::exists("screen00.raw"));
     EXPECT_FALSE(fs::exists("screen00.raw.part"));
 }
@@ -376,7 +376,7 @@ TEST_F(ScreenCaptureTest, FailsWhenTheFileCannotBeWrittenWhole)
         {
             const FileSizeLimit limit(windowBytes / 2);
             ASSERT_TRUE(limit.applied);
-            captured = captureScreen(windowWidth, windowHeight);
+            captured = writeScreenCapture(windowWidth, windowHeight);
         }
         EXPECT_FALSE(captured);
         EXPECT_EQ(folderEntries().size(), allNamesTaken ? 99u : 0u);
