@@ -13,7 +13,10 @@ fuzz_seconds=${FUZZ_SECONDS:-60}
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export ASAN_OPTIONS="detect_leaks=1"
+# The sanitizer runtime's own record of dynamically loaded thread-local
+# storage gets corrupted under this glibc (the leak check at exit then
+# crashes reading it); without the record, leaks are still found.
+export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
 
 on_screen() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <new>
 
@@ -9,23 +9,35 @@
 #include "tests/scene/scene_fixture.h"
 
 // Every operator new of this test program is counted, so a test can tell
-// whether the frame allocates.
+// whether the frame allocates. The allocation itself is left to the
+// operator new that would have run (the C++ library's, or the sanitizer's),
+// so every delete still matches its new.
 namespace {
+
 std::atomic<long> allocations{0};
+
+using OperatorNew = void* (*)(std::size_t);
+
+OperatorNew nextOperatorNew(const char* mangledName)
+{
+    return reinterpret_cast<OperatorNew>(dlsym(RTLD_NEXT, mangledName));
+}
+
 } // namespace
 
 void* operator new(std::size_t size)
 {
+    static const OperatorNew next = nextOperatorNew("_Znwm");
     ++allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
+    return next(size);
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+void* operator new[](std::size_t size)
+{
+    static const OperatorNew next = nextOperatorNew("_Znam");
+    ++allocations;
+    return next(size);
+}
 
 namespace {
 
