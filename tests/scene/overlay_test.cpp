@@ -121,11 +121,14 @@ TEST_F(OverlayTest, ControlLSwitchesTheLabelInTheSameFrame)
 
 TEST_F(OverlayTest, GlyphsStayFilledInWireframe)
 {
-    buildScene();
-    keyTable[vk::letter('P')] = true;
-    frame(1.0 / 64.0);
-    ASSERT_TRUE(scene->wireframe);
-    expectText({0, 2, "256", 0});
+    keyTable[vk::letter('H')] = true;
+    for (const ExpectedText& text : {ExpectedText{0, 2, "256", 0}, ExpectedText{15, 31, "H - help", 1}}) {
+        buildScene();
+        keyTable[vk::letter('P')] = true;
+        frame(1.0 / 64.0);
+        ASSERT_TRUE(scene->wireframe);
+        expectText(text);
+    }
 }
 
 TEST_F(OverlayTest, HelpShowsItsLinesInEitherLanguage)
