@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,10 @@ struct PlatformScript {
     // so the main loop runs one frame between batches.
     std::deque<WindowMessage> messages;
 
-    // Counted by swapBuffers.
+    // Counted by swapBuffers, which first calls onPresent (when set) with
+    // the frame's context still current, so a test can look at each frame.
     int presentedFrames = 0;
+    std::function<void()> onPresent;
 };
 
 constexpr WindowMessage endOfBatch() { return WindowMessage{MessageKind::Other, -1, 0, 0}; }

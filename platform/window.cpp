@@ -228,8 +228,11 @@ void showWindow(PlatformWindow* window)
 
 void swapBuffers(PlatformDeviceContext* deviceContext)
 {
-    if (PlatformScript* script = platformScript())
+    if (PlatformScript* script = platformScript()) {
+        if (script->onPresent)
+            script->onPresent();
         ++script->presentedFrames;
+    }
     if (deviceContext)
         SDL_GL_SwapWindow(asWindow(deviceContext)->window);
 }

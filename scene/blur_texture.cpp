@@ -37,6 +37,9 @@ void Scene::copyIntoBlurTexture()
 {
     const int32_t side = blurState.textureSize;
     const int32_t height = blurTextureHeight(side);
+    // GL runs behind the program: the drawing is finished before the clock
+    // starts and the copy before it stops, so the figure is the copy's own.
+    glFinish();
     copyTimer.reset();
     GLuint texture = blurTexture;
     if (side == blurTextureSize && texture != 0) {
@@ -52,6 +55,7 @@ void Scene::copyIntoBlurTexture()
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, side, height, 0);
         blurTextureSize = side;
     }
+    glFinish();
     blurState.copyTime = copyTimer.elapsed();
 }
 

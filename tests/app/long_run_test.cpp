@@ -1,0 +1,222 @@
+#include "app/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+#include "platform/gl.h"
+#include "platform/virtual_keys.h"
+#include "platform/window.h"
+#include "tests/app/app_fixture.h"
+#include "tests/common/scratch_folder.h"
+
+// The whole program under random input for a while, with a rebuild (F1)
+// every so often: it must end cleanly, hold the same GL objects in every
+// window, and not grow in memory from one rebuild to the next. The sanitizer
+// build checks every frame of it, and for leaks at the end.
+//
+// GHOSTTRAIL_LONG_RUN_SECONDS sets how long it runs (40 s by default, with
+// at most 50 rebuilds in that time; a longer run rebuilds without limit).
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Every key of the program but Escape and F1, which the run presses itself.
+const std::vector<int> randomKeys = [] {
+    std::vector<int> keys{vk::Shift,  vk::Control, vk::Space,  vk::PageUp, vk::PageDown, vk::End,
+                          vk::Home,   vk::Left,    vk::Up,     vk::Right,  vk::Down,     vk::Insert,
+                          vk::Delete, vk::NumpadPlus, vk::NumpadMinus};
+    for (int d = 0; d <= 9; ++d)
+        keys.push_back(vk::digit(d));
+    for (char c : {'A', 'D', 'E', 'F', 'H', 'L', 'M', 'N', 'P', 'R', 'S', 'T', 'W', 'X'})
+        keys.push_back(vk::letter(c));
+    return keys;
+}();
+
+constexpr int presentsBetweenRebuilds = 25;
+constexpr int rebuildsInADefaultRun = 50;
+// The first windows fill the driver's caches; growth is measured after
+// them, between the lowest figures of two groups of windows.
+constexpr int settlingRebuilds = 5;
+constexpr int windowsCompared = 8;
+
+double runSeconds()
+{
+    const char* text = std::getenv("GHOSTTRAIL_LONG_RUN_SECONDS");
+    return text ? std::atof(text) : 40.0;
+}
+
+size_t allocatedBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// Names are handed out from 1 upwards, and a window holds a few hundred.
+constexpr GLuint highestNameLooked = 2048;
+
+int liveTextures()
+{
+    int count = 0;
+    for (GLuint name = 1; name <= highestNameLooked; ++name)
+        count += glIsTexture(name) ? 1 : 0;
+    return count;
+}
+
+int liveLists()
+{
+    int count = 0;
+    for (GLuint name = 1; name <= highestNameLooked; ++name)
+        count += glIsList(name) ? 1 : 0;
+    return count;
+}
+
+// What opening and closing a bare window with its context keeps each time,
+// in the window system and the GL driver: the program's own rebuilds are
+// measured against it.
+double bareWindowGrowthPerRebuild()
+{
+    constexpr int cycles = 20;
+    size_t settled = 0;
+    for (int cycle = 0; cycle < settlingRebuilds + cycles; ++cycle) {
+        if (cycle == settlingRebuilds)
+            settled = allocatedBytes();
+        PixelFormatRequest request;
+        request.colorBits = 24;
+        PlatformWindow* window = createWindow("Ghosttrail", 320, 240, false, request);
+        PlatformDeviceContext* deviceContext = getDeviceContext(window);
+        PlatformGLContext* context = createGLContext(deviceContext);
+        makeGLContextCurrent(deviceContext, context);
+        glClear(GL_COLOR_BUFFER_BIT);
+        swapBuffers(deviceContext);
+        makeGLContextCurrent(nullptr, nullptr);
+        deleteGLContext(context);
+        releaseDeviceContext(window, deviceContext);
+        destroyWindow(window);
+    }
+    return (static_cast<double>(allocatedBytes()) - static_cast<double>(settled)) / cycles;
+}
+
+const RecordedMessageBox modeNotSupported{"The graphics mode is not supported.",
+                                          "Chyba pri inicializacii grafickeho rezimu", MessageButtons::Ok,
+                                          MessageIcon::Error};
+const RecordedMessageBox continueInWindow{"Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?",
+                                          "Chyba", MessageButtons::YesNo, MessageIcon::Warning};
+
+class LongRunTest : public ShellTest {
+protected:
+    ScratchFolder folder;
+};
+
+TEST_F(LongRunTest, RandomInputAndRebuildsLeaveNothingBehind)
+{
+    ScratchFolder::write("data/init.txt", "width=320\nheight=240\nfullscreen=no\ncolorbit=24\n");
+    const double seconds = runSeconds();
+    const int rebuildLimit = seconds > 40.0 ? 1 << 30 : rebuildsInADefaultRun;
+    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(seconds));
+    // The screen has no 320 x 240 mode: every F1 asks to go on in a window.
+    script.answers.assign(static_cast<size_t>(rebuildsInADefaultRun) * 1000, MessageAnswer::Yes);
+
+    std::mt19937 random(20261222);
+    std::set<int> held;
+    int presents = 0;
+    int rebuilds = 0;
+    size_t windowsSeen = 0;
+    std::vector<size_t> bytesAtEachWindow;
+    int texturesPerWindow = -1;
+    int listsPerWindow = -1;
+    bool ending = false;
+
+    script.onPresent = [&] {
+        ++presents;
+        if (script.createdWindows.size() != windowsSeen) {
+            windowsSeen = script.createdWindows.size();
+            // Each F1 asks about the display mode and nothing else; the
+            // records go, so the script itself does not grow.
+            for (const RecordedMessageBox& box : script.messageBoxes)
+                EXPECT_TRUE(box == modeNotSupported || box == continueInWindow) << box;
+            script.messageBoxes.clear();
+            bytesAtEachWindow.push_back(allocatedBytes());
+        }
+        // A window's objects, once its first blur update has made the texture.
+        if (presents % presentsBetweenRebuilds == presentsBetweenRebuilds - 1) {
+            const int textures = liveTextures();
+            const int lists = liveLists();
+            if (texturesPerWindow < 0) {
+                texturesPerWindow = textures;
+                listsPerWindow = lists;
+            }
+            EXPECT_EQ(textures, texturesPerWindow) << "after " << rebuilds << " rebuilds";
+            EXPECT_EQ(lists, listsPerWindow) << "after " << rebuilds << " rebuilds";
+        }
+        if (ending)
+            return;
+
+        for (int change = std::uniform_int_distribution<int>(0, 3)(random); change > 0; --change) {
+            const int key = randomKeys[std::uniform_int_distribution<size_t>(0, randomKeys.size() - 1)(random)];
+            const bool down = held.insert(key).second;
+            if (!down)
+                held.erase(key);
+            script.messages.push_back({down ? MessageKind::KeyDown : MessageKind::KeyUp, key, 0, 0});
+        }
+        switch (std::uniform_int_distribution<int>(0, 15)(random)) {
+        case 0: script.messages.push_back({MessageKind::LButtonDown, 0, 0, 0}); break;
+        case 1: script.messages.push_back({MessageKind::LButtonUp, 0, 0, 0}); break;
+        case 2: script.messages.push_back({MessageKind::RButtonDown, 0, 0, 0}); break;
+        case 3: script.messages.push_back({MessageKind::RButtonUp, 0, 0, 0}); break;
+        default: break;
+        }
+        std::uniform_int_distribution<int> nudge(-15, 15);
+        script.pointerX += nudge(random);
+        script.pointerY += nudge(random);
+
+        if (Clock::now() >= end || rebuilds >= rebuildLimit) {
+            ending = true;
+            script.messages.push_back({MessageKind::KeyDown, vk::Escape, 0, 0});
+        } else if (presents % presentsBetweenRebuilds == 0) {
+            ++rebuilds;
+            script.messages.push_back({MessageKind::KeyDown, vk::F1, 0, 0});
+        }
+        script.messages.push_back(endOfBatch());
+    };
+
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_GT(texturesPerWindow, 0);
+    // What a window holds when it opens depends on what the one before it
+    // was doing, so the lowest figures of the first and last settled
+    // windows are compared: under a kilobyte a rebuild beyond what a bare
+    // window keeps.
+    ASSERT_GE(bytesAtEachWindow.size(), size_t{settlingRebuilds + 2 * windowsCompared});
+    const auto settled = bytesAtEachWindow.begin() + settlingRebuilds;
+    const double firstFloor = static_cast<double>(*std::min_element(settled, settled + windowsCompared));
+    const double lastFloor =
+        static_cast<double>(*std::min_element(bytesAtEachWindow.end() - windowsCompared, bytesAtEachWindow.end()));
+    const auto windowsBetween = static_cast<double>(bytesAtEachWindow.end() - windowsCompared - settled);
+    script.onPresent = nullptr;
+    ASSERT_TRUE(registerWindowClass());
+    const double bareGrowth = bareWindowGrowthPerRebuild();
+    EXPECT_LT((lastFloor - firstFloor) / windowsBetween, bareGrowth + 1024.0)
+        << firstFloor << " bytes in the first settled windows, " << lastFloor << " in the last; a bare window keeps "
+        << bareGrowth << " a rebuild";
+    RecordProperty("rebuilds", rebuilds);
+    RecordProperty("presents", presents);
+}
+
+} // namespace
