@@ -184,17 +184,18 @@ void drawBareMultiPassFrame(const Scene& scene)
     beginFrame(scene);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_BLEND);
+    // The weights and angles in the scene's own arithmetic, to the last bit.
     const int32_t passCount = blurState.passCount;
-    const float step = 1.0f / scene.blurFps;
+    const double n = passCount;
     for (int32_t pass = 0; pass < passCount; ++pass) {
         glPushMatrix();
-        const float weight = 2.0f * static_cast<float>(passCount - pass) / static_cast<float>(passCount * (passCount + 1));
+        const auto weight = static_cast<float>((1.0 - pass / n) / (n * (1.0 / n + 1.0) * 0.5));
         glColor4f(1.0f, 1.0f, 1.0f, weight);
         setPassMaterial(weight);
-        const float back = static_cast<float>(pass) * step;
-        glRotatef(blurState.angleX - back * blurState.speedX, 1.0f, 0.0f, 0.0f);
-        glRotatef(blurState.angleY - back * blurState.speedY, 0.0f, 1.0f, 0.0f);
-        glRotatef(blurState.angleZ - back * blurState.speedZ, 0.0f, 0.0f, 1.0f);
+        const auto age = static_cast<float>(pass);
+        glRotatef(blurState.angleX - age * blurState.speedX / scene.blurFps, 1.0f, 0.0f, 0.0f);
+        glRotatef(blurState.angleY - age * blurState.speedY / scene.blurFps, 0.0f, 1.0f, 0.0f);
+        glRotatef(blurState.angleZ - age * blurState.speedZ / scene.blurFps, 0.0f, 0.0f, 1.0f);
 
         glBlendFunc(GL_ZERO, GL_ONE);
         glDisable(GL_TEXTURE_2D);

@@ -128,6 +128,39 @@ void startFrames(const BlurState& controls, float blurRate)
     scene->blurFps = blurRate;
 }
 
+std::vector<GLubyte> backBufferPixels()
+{
+    std::vector<GLubyte> pixels(static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, settings.width, settings.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// A bare frame measures the scene's calls only while it draws the scene's
+// picture: one scene frame, then the bare frame from the same blur texture.
+bool bareFrameDrawsTheScene(BareFrame bareFrame)
+{
+    const int32_t side = scene->blurTextureSize;
+    const int32_t height = blurTextureHeight(side);
+    std::vector<GLubyte> texels(static_cast<size_t>(side) * static_cast<size_t>(height) * 3);
+    glBindTexture(GL_TEXTURE_2D, scene->blurTexture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+
+    scene->drawFrame();
+    const std::vector<GLubyte> scenePicture = backBufferPixels();
+    swapBuffers(renderWindow.deviceContext);
+
+    glBindTexture(GL_TEXTURE_2D, scene->blurTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, height, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    bareFrame(*scene);
+    const bool same = backBufferPixels() == scenePicture;
+    swapBuffers(renderWindow.deviceContext);
+    return same;
+}
+
 struct FrameKind {
     BlurMode mode = BlurMode::Texture;
     float blurRate = startBlurRate;
@@ -135,7 +168,7 @@ struct FrameKind {
     BareFrame bareFrame = nullptr;
 };
 
-// Reported time: the scene's frames.
+// Reported time: the scene's frame.
 void SceneBesideBare(benchmark::State& state, FrameKind kind)
 {
     if (!frameWindowOpen(state))
@@ -144,6 +177,10 @@ void SceneBesideBare(benchmark::State& state, FrameKind kind)
     controls.mode = kind.mode;
     controls.passCount = kind.passCount;
     startFrames(controls, kind.blurRate);
+    if (!bareFrameDrawsTheScene(kind.bareFrame)) {
+        state.SkipWithError("the bare frame draws another picture than the scene");
+        return;
+    }
 
     const auto sceneFrame = [] { presentSceneFrame(); };
     const auto bareFrame = [&kind] {
@@ -172,7 +209,21 @@ void SceneBesideBare(benchmark::State& state, FrameKind kind)
     state.counters["ratio"] = sceneSeconds / bareSeconds;
 }
 
-// Mode 0 with an update in every frame, at the texture size of the argument.
+// The same copy with nothing else in flight: finished drawing before it,
+// and waited for after it. What copyTime holds beyond this is the wait for
+// the drawing that the copy reads.
+double secondsOfCopyAlone(int32_t side)
+{
+    glFinish();
+    return secondsOf([side] {
+        glBindTexture(GL_TEXTURE_2D, scene->blurTexture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, side, blurTextureHeight(side));
+        glFinish();
+    });
+}
+
+// Mode 0 with an update in every frame, at the texture size of the argument;
+// reported time: the frame.
 void CopyIntoBlurTexture(benchmark::State& state)
 {
     if (!frameWindowOpen(state))
@@ -182,11 +233,14 @@ void CopyIntoBlurTexture(benchmark::State& state)
     startFrames(controls, everyFrame);
 
     std::vector<double> copySeconds;
+    std::vector<double> copyAloneSeconds;
     for (auto _ : state) {
-        presentSceneFrame();
+        state.SetIterationTime(secondsOf(presentSceneFrame));
         copySeconds.push_back(blurState.copyTime);
+        copyAloneSeconds.push_back(secondsOfCopyAlone(controls.textureSize));
     }
     state.counters["copy_us"] = median(copySeconds) * 1e6;
+    state.counters["copy_alone_us"] = median(copyAloneSeconds) * 1e6;
 }
 
 constexpr int32_t passCounts[] = {1, 2, 5, 10, 20, 40};
@@ -318,7 +372,7 @@ BENCHMARK(CopyIntoBlurTexture)
     ->ArgName("size")
     ->RangeMultiplier(2)
     ->Range(2, 1024)
-    ->UseRealTime()
+    ->UseManualTime()
     ->MinTime(1.0)
     ->Unit(benchmark::kMillisecond);
 
