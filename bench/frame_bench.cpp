@@ -1,9 +1,11 @@
 // The scene's frames on the shipped model in an 800 x 600 window, the way
 // the program draws and presents them, with the real clocks:
-// - each kind of frame beside its bare frame (bench/bare_frame.h), the two
-//   alternating frame by frame so the machine's other load falls on both
-//   alike; ratio = scene frame time / bare frame time, the goal at most 1.1;
-// - the copy into the blur texture (BlurState.copyTime) at every size;
+// - each kind of frame beside its bare frame (bench/bare_frame.h), first
+//   checked to draw the same picture, then the two alternating frame by
+//   frame so the machine's other load falls on both alike;
+//   ratio = scene frame time / bare frame time, the goal at most 1.1;
+// - the copy into the blur texture (BlurState.copyTime) at every size,
+//   beside the same copy alone, once the drawing it reads has finished;
 // - the multi-pass frame time at several pass counts, all in one round
 //   robin, with the least-squares line through them and its worst residual;
 // - the start-up to the first presented frame: window and context, scene
@@ -117,8 +119,8 @@ bool frameWindowOpen(benchmark::State& state)
     return false;
 }
 
-// The blur controls at their start values but for the given ones, no key
-// held, and one update first so the texture holds a picture at its size.
+// Takes on the given blur controls with no key held, after one update, so
+// the texture holds a picture at its size.
 void startFrames(const BlurState& controls, float blurRate)
 {
     keyTable = KeyTable{};
@@ -355,7 +357,7 @@ BENCHMARK(StartUp)->ArgName("window_system_running")->Arg(0)->Arg(1)->Iterations
 #define FRAME_KIND(name, ...)                                                                                          \
     BENCHMARK_CAPTURE(SceneBesideBare, name, FrameKind{__VA_ARGS__})                                                    \
         ->UseManualTime()                                                                                              \
-        ->MinTime(1.0)                                                                                                 \
+        ->MinTime(2.0)                                                                                                 \
         ->Unit(benchmark::kMillisecond)
 FRAME_KIND(mode0_no_update, .mode = BlurMode::Texture, .blurRate = 0.0f, .bareFrame = drawBareTextureFrame);
 FRAME_KIND(mode0_update_every_frame, .mode = BlurMode::Texture, .blurRate = everyFrame,
