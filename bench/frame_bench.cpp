@@ -272,8 +272,7 @@ Line leastSquares(const std::vector<double>& x, const std::vector<double>& y)
 }
 
 // Mode 2 frames at every pass count in turn; the median frame time of each
-// count, the line through them and the largest residual relative to the
-// frame time it misses.
+// count, the line through them and its largest residuals.
 void MultiPassLine(benchmark::State& state)
 {
     if (!frameWindowOpen(state))
@@ -298,14 +297,19 @@ void MultiPassLine(benchmark::State& state)
         state.counters["ms_at_" + std::to_string(passCounts[i])] = milliseconds.back();
     }
     const Line line = leastSquares(passes, milliseconds);
+    // The line is fitted to milliseconds, so the few-pass frames miss it by
+    // the most in proportion: both measures, to tell noise from a bend.
     double worstResidual = 0.0;
+    double worstRelativeResidual = 0.0;
     for (size_t i = 0; i < passes.size(); ++i) {
-        const double residual = std::abs(milliseconds[i] - (line.fixed + line.slope * passes[i])) / milliseconds[i];
+        const double residual = std::abs(milliseconds[i] - (line.fixed + line.slope * passes[i]));
         worstResidual = std::max(worstResidual, residual);
+        worstRelativeResidual = std::max(worstRelativeResidual, residual / milliseconds[i]);
     }
     state.counters["per_pass_ms"] = line.slope;
     state.counters["fixed_ms"] = line.fixed;
-    state.counters["worst_residual"] = worstResidual;
+    state.counters["worst_residual_ms"] = worstResidual;
+    state.counters["worst_relative_residual"] = worstRelativeResidual;
 }
 
 // Each iteration opens the window, builds the scene, presents the first
