@@ -184,7 +184,6 @@ void SceneBesideBare(benchmark::State& state, FrameKind kind)
         return;
     }
 
-    const auto sceneFrame = [] { presentSceneFrame(); };
     const auto bareFrame = [&kind] {
         kind.bareFrame(*scene);
         swapBuffers(renderWindow.deviceContext);
@@ -196,11 +195,11 @@ void SceneBesideBare(benchmark::State& state, FrameKind kind)
         // Each side goes first every other time.
         double sceneTime = 0.0;
         if (frames % 2 == 0) {
-            sceneTime = secondsOf(sceneFrame);
+            sceneTime = secondsOf(presentSceneFrame);
             bareSeconds += secondsOf(bareFrame);
         } else {
             bareSeconds += secondsOf(bareFrame);
-            sceneTime = secondsOf(sceneFrame);
+            sceneTime = secondsOf(presentSceneFrame);
         }
         state.SetIterationTime(sceneTime);
         sceneSeconds += sceneTime;
@@ -297,8 +296,8 @@ void MultiPassLine(benchmark::State& state)
         state.counters["ms_at_" + std::to_string(passCounts[i])] = milliseconds.back();
     }
     const Line line = leastSquares(passes, milliseconds);
-    // The line is fitted to milliseconds, so the few-pass frames miss it by
-    // the most in proportion: both measures, to tell noise from a bend.
+    // A line fitted to milliseconds misses the few-pass frames by the most
+    // in proportion, so the worst miss is given both ways.
     double worstResidual = 0.0;
     double worstRelativeResidual = 0.0;
     for (size_t i = 0; i < passes.size(); ++i) {
@@ -317,6 +316,7 @@ void MultiPassLine(benchmark::State& state)
 // before each opening, as at a program start.
 void StartUp(benchmark::State& state)
 {
+    // Under random interleaving the frame benchmarks' window may be open.
     if (scene)
         closeWindow();
     const bool windowSystemRunning = state.range(0) != 0;
