@@ -1,8 +1,12 @@
 #include "bench/bare_frame.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/gl.h"
 #include "records/blur_state.h"
 #include "records/settings.h"
+#include "scene/format_number.h"
 
 namespace {
 
@@ -31,8 +35,19 @@ void rotateModel()
     glRotatef(blurState.angleZ, 0.0f, 0.0f, 1.0f);
 }
 
-// The overlay's flat 2D over text space, and the font's begin and end.
-void endFrame(const Scene& scene)
+constexpr int plainGlyphs = 0;
+constexpr int boldGlyphs = 1;
+
+void printNumber(const Scene& scene, double value, int32_t column, int32_t row)
+{
+    char text[12];
+    formatNumber4(value, text);
+    scene.font->printText(column, row, text, plainGlyphs);
+}
+
+// The overlay's flat 2D over text space, then the font's begin and the
+// status row's first two figures, which every mode shows.
+void beginOverlay(const Scene& scene)
 {
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -43,7 +58,37 @@ void endFrame(const Scene& scene)
     glLoadIdentity();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     scene.font->beginText();
+    printNumber(scene, scene.shownFps, 0, 0);
+    printNumber(scene, scene.blurFps, 10, 0);
+}
+
+void endOverlay(const Scene& scene, const char* modeName)
+{
+    scene.font->printText(40, 0, modeName, boldGlyphs);
     scene.font->endText();
+}
+
+// Modes 0 and 1 show the blend factor, the copy time and the texture size.
+void drawTextureOverlay(const Scene& scene, const char* modeName)
+{
+    beginOverlay(scene);
+    printNumber(scene, blurState.alpha, 20, 0);
+    char text[30];
+    formatNumber4(static_cast<double>(blurState.copyTime) * 1000.0, text);
+    std::strcat(text, " ms");
+    scene.font->printText(0, 1, text, plainGlyphs);
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(blurState.textureSize));
+    scene.font->printText(0, 2, text, plainGlyphs);
+    endOverlay(scene, modeName);
+}
+
+void drawMultiPassOverlay(const Scene& scene)
+{
+    beginOverlay(scene);
+    char text[12];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(blurState.passCount));
+    scene.font->printText(20, 0, text, plainGlyphs);
+    endOverlay(scene, "more-times rendering");
 }
 
 void drawBlurQuad(const Scene& scene)
@@ -148,7 +193,7 @@ void drawBareTextureFrame(const Scene& scene)
     beginFrame(scene);
     rotateModel();
     drawBlurQuad(scene);
-    endFrame(scene);
+    drawTextureOverlay(scene, "rendering to texture");
 }
 
 void drawBareTextureUpdateFrame(const Scene& scene)
@@ -157,7 +202,7 @@ void drawBareTextureUpdateFrame(const Scene& scene)
     rotateModel();
     updateBlurTexture(scene, addFadedModel);
     drawBlurQuad(scene);
-    endFrame(scene);
+    drawTextureOverlay(scene, "rendering to texture");
 }
 
 void drawBareTextureWithModelFrame(const Scene& scene)
@@ -166,7 +211,7 @@ void drawBareTextureWithModelFrame(const Scene& scene)
     rotateModel();
     drawBlurQuad(scene);
     scene.model->drawModel(true);
-    endFrame(scene);
+    drawTextureOverlay(scene, "rendering to texture 2");
 }
 
 void drawBareTextureWithModelUpdateFrame(const Scene& scene)
@@ -176,7 +221,7 @@ void drawBareTextureWithModelUpdateFrame(const Scene& scene)
     updateBlurTexture(scene, drawOpaqueModel);
     drawBlurQuad(scene);
     scene.model->drawModel(true);
-    endFrame(scene);
+    drawTextureOverlay(scene, "rendering to texture 2");
 }
 
 void drawBareMultiPassFrame(const Scene& scene)
@@ -216,5 +261,5 @@ void drawBareMultiPassFrame(const Scene& scene)
     }
     setPassMaterial(1.0f);
     glDisable(GL_BLEND);
-    endFrame(scene);
+    drawMultiPassOverlay(scene);
 }
