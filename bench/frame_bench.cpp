@@ -1,0 +1,417 @@
+// The scene's frames on the shipped model in an 800 x 600 window, the way
+// the program draws and presents them, with the real clocks:
+// - each kind of frame beside its bare frame (bench/bare_frame.h), first
+//   checked to draw the same picture, then the two alternating frame by
+//   frame so the machine's other load falls on both alike;
+//   ratio = scene frame time / bare frame time, the goal at most 1.1;
+// - the copy into the blur texture (BlurState.copyTime) at every size,
+//   beside the same copy alone, once the drawing it reads has finished;
+// - the multi-pass frame time at several pass counts, all in one round
+//   robin, with the least-squares line through them and its worst residual;
+// - the start-up to the first presented frame: window and context, scene
+//   building, first frame, each the median of a few openings, from a stopped
+//   window system (a program start) and from a running one (an F1 rebuild);
+//   the goal is scene building below a fifth of the window and context.
+//
+// It needs a display, and changes to the source tree to find data/:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/test/bench/frame_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/render_window.h"
+#include "app/settings_file.h"
+#include "bench/bare_frame.h"
+#include "platform/gl.h"
+#include "platform/pointer.h"
+#include "platform/script.h"
+#include "platform/window.h"
+#include "records/blur_state.h"
+#include "records/error_flag.h"
+#include "records/key_table.h"
+#include "records/settings.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A rate whose interval is shorter than any frame: an update in every frame.
+constexpr float everyFrame = std::numeric_limits<float>::max();
+// The scene's own blur rate at start, the time step of the multi-pass trail.
+constexpr float startBlurRate = 25.0f;
+
+template <typename Work>
+double secondsOf(Work work)
+{
+    const Clock::time_point start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// What openRenderWindow does for a window before it builds the scene.
+bool openWindowAndContext()
+{
+    if (!registerWindowClass())
+        return false;
+    renderWindow.pixelFormat = PixelFormatRequest{};
+    renderWindow.pixelFormat.colorBits = settings.colorBits;
+    renderWindow.pixelFormatFilled = true;
+    renderWindow.window = createWindow(windowTitle, settings.width, settings.height, false, renderWindow.pixelFormat);
+    renderWindow.deviceContext = getDeviceContext(renderWindow.window);
+    const int format = choosePixelFormat(renderWindow.deviceContext, renderWindow.pixelFormat);
+    if (format == 0 || !setPixelFormat(renderWindow.deviceContext, format))
+        return false;
+    renderWindow.renderContext = createGLContext(renderWindow.deviceContext);
+    if (!renderWindow.renderContext || !makeGLContextCurrent(renderWindow.deviceContext, renderWindow.renderContext))
+        return false;
+    showWindow(renderWindow.window);
+    showPointer(false);
+    return true;
+}
+
+bool buildScene()
+{
+    errorFlag = false;
+    scene = std::make_unique<Scene>();
+    if (!errorFlag)
+        return true;
+    scene.reset();
+    return false;
+}
+
+void closeWindow()
+{
+    scene.reset();
+    closeRenderWindow();
+}
+
+void presentSceneFrame()
+{
+    scene->drawFrame();
+    swapBuffers(renderWindow.deviceContext);
+}
+
+// The frame benchmarks share one window, opened by the first of them.
+bool frameWindowOpen(benchmark::State& state)
+{
+    if (scene)
+        return true;
+    if (openWindowAndContext() && buildScene())
+        return true;
+    closeWindow();
+    state.SkipWithError("cannot open the window or build the scene");
+    return false;
+}
+
+// Takes on the given blur controls with no key held, after one update, so
+// the texture holds a picture at its size.
+void startFrames(const BlurState& controls, float blurRate)
+{
+    keyTable = KeyTable{};
+    blurState = controls;
+    scene->blurFps = everyFrame;
+    presentSceneFrame();
+    scene->blurFps = blurRate;
+}
+
+std::vector<GLubyte> backBufferPixels()
+{
+    std::vector<GLubyte> pixels(static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, settings.width, settings.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// A bare frame measures the scene's calls only while it draws the scene's
+// picture: one scene frame, then the bare frame from the same blur texture.
+bool bareFrameDrawsTheScene(BareFrame bareFrame)
+{
+    const int32_t side = scene->blurTextureSize;
+    const int32_t height = blurTextureHeight(side);
+    std::vector<GLubyte> texels(static_cast<size_t>(side) * static_cast<size_t>(height) * 3);
+    glBindTexture(GL_TEXTURE_2D, scene->blurTexture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+
+    scene->drawFrame();
+    const std::vector<GLubyte> scenePicture = backBufferPixels();
+    swapBuffers(renderWindow.deviceContext);
+
+    glBindTexture(GL_TEXTURE_2D, scene->blurTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, height, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    bareFrame(*scene);
+    const bool same = backBufferPixels() == scenePicture;
+    swapBuffers(renderWindow.deviceContext);
+    return same;
+}
+
+struct FrameKind {
+    BlurMode mode = BlurMode::Texture;
+    float blurRate = startBlurRate;
+    int32_t passCount = BlurState{}.passCount;
+    BareFrame bareFrame = nullptr;
+};
+
+// Reported time: the scene's frame.
+void SceneBesideBare(benchmark::State& state, FrameKind kind)
+{
+    if (!frameWindowOpen(state))
+        return;
+    BlurState controls;
+    controls.mode = kind.mode;
+    controls.passCount = kind.passCount;
+    startFrames(controls, kind.blurRate);
+    if (!bareFrameDrawsTheScene(kind.bareFrame)) {
+        state.SkipWithError("the bare frame draws another picture than the scene");
+        return;
+    }
+
+    const auto bareFrame = [&kind] {
+        kind.bareFrame(*scene);
+        swapBuffers(renderWindow.deviceContext);
+    };
+    double sceneSeconds = 0.0;
+    double bareSeconds = 0.0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        // Each side goes first every other time.
+        double sceneTime = 0.0;
+        if (frames % 2 == 0) {
+            sceneTime = secondsOf(presentSceneFrame);
+            bareSeconds += secondsOf(bareFrame);
+        } else {
+            bareSeconds += secondsOf(bareFrame);
+            sceneTime = secondsOf(presentSceneFrame);
+        }
+        state.SetIterationTime(sceneTime);
+        sceneSeconds += sceneTime;
+        ++frames;
+    }
+    state.counters["scene_fps"] = static_cast<double>(frames) / sceneSeconds;
+    state.counters["bare_fps"] = static_cast<double>(frames) / bareSeconds;
+    state.counters["ratio"] = sceneSeconds / bareSeconds;
+}
+
+// The same copy with nothing else in flight: finished drawing before it,
+// and waited for after it. What copyTime holds beyond this is the wait for
+// the drawing that the copy reads.
+double secondsOfCopyAlone(int32_t side)
+{
+    glFinish();
+    return secondsOf([side] {
+        glBindTexture(GL_TEXTURE_2D, scene->blurTexture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, side, blurTextureHeight(side));
+        glFinish();
+    });
+}
+
+// Mode 0 with an update in every frame, at the texture size of the argument;
+// reported time: the frame.
+void CopyIntoBlurTexture(benchmark::State& state)
+{
+    if (!frameWindowOpen(state))
+        return;
+    BlurState controls;
+    controls.textureSize = static_cast<int32_t>(state.range(0));
+    startFrames(controls, everyFrame);
+
+    std::vector<double> copySeconds;
+    std::vector<double> copyAloneSeconds;
+    for (auto _ : state) {
+        state.SetIterationTime(secondsOf(presentSceneFrame));
+        copySeconds.push_back(blurState.copyTime);
+        copyAloneSeconds.push_back(secondsOfCopyAlone(controls.textureSize));
+    }
+    state.counters["copy_us"] = median(copySeconds) * 1e6;
+    state.counters["copy_alone_us"] = median(copyAloneSeconds) * 1e6;
+}
+
+constexpr int32_t passCounts[] = {1, 2, 5, 10, 20, 40};
+
+struct Line {
+    double fixed = 0.0;
+    double slope = 0.0;
+};
+
+Line leastSquares(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const auto count = static_cast<double>(x.size());
+    double meanX = 0.0;
+    double meanY = 0.0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        meanX += x[i] / count;
+        meanY += y[i] / count;
+    }
+    double covariance = 0.0;
+    double variance = 0.0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        covariance += (x[i] - meanX) * (y[i] - meanY);
+        variance += (x[i] - meanX) * (x[i] - meanX);
+    }
+    const double slope = covariance / variance;
+    return {meanY - slope * meanX, slope};
+}
+
+// Mode 2 frames at every pass count in turn; the median frame time of each
+// count, the line through them and its largest residuals.
+void MultiPassLine(benchmark::State& state)
+{
+    if (!frameWindowOpen(state))
+        return;
+    BlurState controls;
+    controls.mode = BlurMode::MultiPass;
+    startFrames(controls, startBlurRate);
+
+    std::vector<std::vector<double>> frameSeconds(std::size(passCounts));
+    for (auto _ : state) {
+        for (size_t i = 0; i < std::size(passCounts); ++i) {
+            blurState.passCount = passCounts[i];
+            frameSeconds[i].push_back(secondsOf(presentSceneFrame));
+        }
+    }
+
+    std::vector<double> passes;
+    std::vector<double> milliseconds;
+    for (size_t i = 0; i < std::size(passCounts); ++i) {
+        passes.push_back(passCounts[i]);
+        milliseconds.push_back(median(frameSeconds[i]) * 1e3);
+        state.counters["ms_at_" + std::to_string(passCounts[i])] = milliseconds.back();
+    }
+    const Line line = leastSquares(passes, milliseconds);
+    // A line fitted to milliseconds misses the few-pass frames by the most
+    // in proportion, so the worst miss is given both ways.
+    double worstResidual = 0.0;
+    double worstRelativeResidual = 0.0;
+    for (size_t i = 0; i < passes.size(); ++i) {
+        const double residual = std::abs(milliseconds[i] - (line.fixed + line.slope * passes[i]));
+        worstResidual = std::max(worstResidual, residual);
+        worstRelativeResidual = std::max(worstRelativeResidual, residual / milliseconds[i]);
+    }
+    state.counters["per_pass_ms"] = line.slope;
+    state.counters["fixed_ms"] = line.fixed;
+    state.counters["worst_residual_ms"] = worstResidual;
+    state.counters["worst_relative_residual"] = worstRelativeResidual;
+}
+
+// Each iteration opens the window, builds the scene, presents the first
+// frame and closes again; with argument 0 the window system is stopped
+// before each opening, as at a program start.
+void StartUp(benchmark::State& state)
+{
+    // Under random interleaving the frame benchmarks' window may be open.
+    if (scene)
+        closeWindow();
+    const bool windowSystemRunning = state.range(0) != 0;
+    std::vector<double> windowSeconds;
+    std::vector<double> sceneSeconds;
+    std::vector<double> firstFrameSeconds;
+    for (auto _ : state) {
+        if (windowSystemRunning)
+            registerWindowClass();
+        else
+            quitWindowSystem();
+        keyTable = KeyTable{};
+        blurState = BlurState{};
+
+        bool opened = false;
+        windowSeconds.push_back(secondsOf([&opened] { opened = openWindowAndContext(); }));
+        bool built = false;
+        if (opened)
+            sceneSeconds.push_back(secondsOf([&built] { built = buildScene(); }));
+        if (!built) {
+            closeWindow();
+            state.SkipWithError("cannot open the window or build the scene");
+            break;
+        }
+        firstFrameSeconds.push_back(secondsOf(presentSceneFrame));
+        state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        closeWindow();
+    }
+    if (firstFrameSeconds.empty())
+        return;
+    const double window = median(windowSeconds);
+    const double building = median(sceneSeconds);
+    state.counters["window_ms"] = window * 1e3;
+    state.counters["scene_ms"] = building * 1e3;
+    state.counters["first_frame_ms"] = median(firstFrameSeconds) * 1e3;
+    state.counters["scene/window"] = building / window;
+}
+
+// The start-up runs first, while no window is open.
+BENCHMARK(StartUp)->ArgName("window_system_running")->Arg(0)->Arg(1)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+#define FRAME_KIND(name, ...)                                                                                          \
+    BENCHMARK_CAPTURE(SceneBesideBare, name, FrameKind{__VA_ARGS__})                                                    \
+        ->UseManualTime()                                                                                              \
+        ->MinTime(2.0)                                                                                                 \
+        ->Unit(benchmark::kMillisecond)
+FRAME_KIND(mode0_no_update, .mode = BlurMode::Texture, .blurRate = 0.0f, .bareFrame = drawBareTextureFrame);
+FRAME_KIND(mode0_update_every_frame, .mode = BlurMode::Texture, .blurRate = everyFrame,
+           .bareFrame = drawBareTextureUpdateFrame);
+FRAME_KIND(mode1_no_update, .mode = BlurMode::TextureWithModel, .blurRate = 0.0f,
+           .bareFrame = drawBareTextureWithModelFrame);
+FRAME_KIND(mode1_update_every_frame, .mode = BlurMode::TextureWithModel, .blurRate = everyFrame,
+           .bareFrame = drawBareTextureWithModelUpdateFrame);
+FRAME_KIND(mode2_1_pass, .mode = BlurMode::MultiPass, .passCount = 1, .bareFrame = drawBareMultiPassFrame);
+FRAME_KIND(mode2_10_passes, .mode = BlurMode::MultiPass, .passCount = 10, .bareFrame = drawBareMultiPassFrame);
+FRAME_KIND(mode2_40_passes, .mode = BlurMode::MultiPass, .passCount = 40, .bareFrame = drawBareMultiPassFrame);
+
+BENCHMARK(CopyIntoBlurTexture)
+    ->ArgName("size")
+    ->RangeMultiplier(2)
+    ->Range(2, 1024)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(MultiPassLine)->UseRealTime()->MinTime(5.0)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    std::error_code error;
+    std::filesystem::current_path(GHOSTTRAIL_SOURCE_DIR, error);
+    if (error) {
+        std::fprintf(stderr, "cannot change to %s: %s\n", GHOSTTRAIL_SOURCE_DIR, error.message().c_str());
+        return 1;
+    }
+    // The pointer stays put, so the camera does not turn; the clocks are real.
+    PlatformScript script;
+    script.scriptPointer = true;
+    installPlatformScript(&script);
+    readSettings();
+    // The figures are for this window whatever data/init.txt asks.
+    settings.width = 800;
+    settings.height = 600;
+    settings.fullscreen = false;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (scene)
+        closeWindow();
+    quitWindowSystem();
+    installPlatformScript(nullptr);
+    for (const RecordedMessageBox& box : script.messageBoxes)
+        std::fprintf(stderr, "message box \"%s\": %s\n", box.caption.c_str(), box.text.c_str());
+    return script.messageBoxes.empty() ? 0 : 1;
+}
