@@ -67,6 +67,20 @@ TEST_F(MainLoopTest, MissingSettingsAskAboutFullscreen)
     EXPECT_EQ(script.createdWindows[0].height, 600);
 }
 
+TEST_F(MainLoopTest, UnshownFullscreenQuestionRunsInAWindow)
+{
+    ScratchFolder::remove("data/init.txt");
+    script.messageBoxesCannotBeShown = true;
+    script.messages = {key(MessageKind::KeyDown, vk::Escape)};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runProgram(), 0);
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("Would You Like To Run In Fullscreen Mode?"), std::string::npos) << written;
+    ASSERT_EQ(script.createdWindows.size(), 1u);
+    EXPECT_FALSE(script.createdWindows[0].fullscreen);
+    EXPECT_EQ(framesDrawn(), 1);
+}
+
 TEST_F(MainLoopTest, SlovakQuestionWhenAskedInSlovak)
 {
     writeSettings("fullscreen=maybe\nlanguage=1\nwidth=320\nheight=240\n");

@@ -193,6 +193,20 @@ TEST_P(DisplayModeFails, NoEndsTheProgram)
     EXPECT_TRUE(windowIsClosed());
 }
 
+TEST_P(DisplayModeFails, UnshownQuestionGoesOnWindowed)
+{
+    refuseMode(MessageAnswer::No);
+    script.messageBoxesCannotBeShown = true;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(openRenderWindow("Ghosttrail", 320, 240, 16, true));
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(script.messageBoxes, messagesUpToTheQuestion());
+    EXPECT_NE(written.find(continueQuestion.text), std::string::npos) << written;
+    EXPECT_FALSE(settings.fullscreen);
+    ASSERT_EQ(script.createdWindows.size(), 1u);
+    EXPECT_FALSE(script.createdWindows[0].fullscreen);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Results, DisplayModeFails,
     ::testing::Values(
