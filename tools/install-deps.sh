@@ -10,7 +10,7 @@ set -euo pipefail
 # with only its built-in ones cannot show them (xfonts-base).
 run_packages=(build-essential cmake pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
               xfonts-base)
-test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
+test_packages=(googletest libgtest-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
                python3 python3-ezdxf python3-pil libdxflib-dev libstb-dev xdotool x11-utils)
 
 case "${1:-run}" in

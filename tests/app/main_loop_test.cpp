@@ -4,6 +4,7 @@
 
 #include "platform/virtual_keys.h"
 #include "tests/app/app_fixture.h"
+#include "tests/common/private_screen.h"
 #include "tests/common/scratch_folder.h"
 
 namespace {
@@ -104,6 +105,7 @@ TEST_F(MainLoopTest, FailedOpeningEndsWithZero)
 
 TEST_F(MainLoopTest, F1TwiceFlipsFullscreenAndBackKeepingSettingsAndKeys)
 {
+    ASSERT_TRUE(onPrivateScreen());
     // The Xvfb screen of the test run is 1280 x 1024, so that mode exists.
     writeSettings("width=1280\nheight=1024\nfullscreen=no\ncolorbit=24\n");
     script.messages = {key(MessageKind::KeyDown, vk::letter('W')),
@@ -134,6 +136,7 @@ TEST_F(MainLoopTest, F1TwiceFlipsFullscreenAndBackKeepingSettingsAndKeys)
 
 TEST_F(MainLoopTest, F1WhenFullscreenIsRefusedAsksAndGoesOnWindowed)
 {
+    ASSERT_TRUE(onPrivateScreen());
     writeSettings("width=320\nheight=240\nfullscreen=no\n");
     script.answers = {MessageAnswer::Yes};
     script.messages = {key(MessageKind::KeyDown, vk::F1), endOfBatch(), key(MessageKind::KeyDown, vk::Escape)};

@@ -6,6 +6,7 @@
 
 #include "platform/pointer.h"
 #include "tests/app/app_fixture.h"
+#include "tests/common/private_screen.h"
 #include "tests/common/scratch_folder.h"
 
 namespace {
@@ -218,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RenderWindowTest, ModeTheDisplayLacksIsRefusedAsUnsupported)
 {
+    ASSERT_TRUE(onPrivateScreen());
     // No display offers 801 x 599, so the real mode switch must refuse it.
     script.answers = {MessageAnswer::Yes};
     ASSERT_TRUE(openRenderWindow("Ghosttrail", 801, 599, 16, true));
