@@ -54,11 +54,12 @@ static std::string environmentValue(const char* name)
     return value ? value : "";
 }
 
-// One line for the user: what to set, or what to change.
-static std::string missingDisplayLine(const char* chosenDriver)
+// One line for the user: what to set, or what to change. driverStarted:
+// SDL did start a video driver, just not one that shows windows.
+static std::string missingDisplayLine(bool driverStarted)
 {
     const std::string forced = environmentValue("SDL_VIDEODRIVER");
-    if (chosenDriver && !forced.empty())
+    if (driverStarted && !forced.empty())
         return "Ghosttrail needs a display it can open a window on, but SDL_VIDEODRIVER=" + forced +
                " picks one that shows nothing: unset SDL_VIDEODRIVER, or set it to x11 or wayland.";
     const std::string x = environmentValue("DISPLAY");
@@ -74,23 +75,26 @@ static std::string missingDisplayLine(const char* chosenDriver)
     return "Ghosttrail needs a display, but none answers at " + tried + ".";
 }
 
+static bool refuse(bool driverStarted)
+{
+    std::fprintf(stderr, "%s\n", missingDisplayLine(driverStarted).c_str());
+    return false;
+}
+
 bool startWindowSystem()
 {
     if (sdl.videoReady)
         return true;
-    const char* driver = nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        driver = SDL_GetCurrentVideoDriver();
-        if (driver && showsWindows(driver)) {
-            SDL_DisableScreenSaver();
-            sdl.videoReady = true;
-            return true;
-        }
-    }
-    std::fprintf(stderr, "%s\n", missingDisplayLine(driver).c_str());
-    if (driver)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return refuse(false);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || !showsWindows(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
+        return refuse(true);
+    }
+    SDL_DisableScreenSaver();
+    sdl.videoReady = true;
+    return true;
 }
 
 bool registerWindowClass()
