@@ -1,24 +1,16 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the suite in a normal build and again with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzzer for a
-# bounded time (FUZZ_SECONDS, 60 by default). The tests that draw run on a
-# private Xvfb screen with Mesa's software rasterizer, display or not, so
-# they see the same screen everywhere.
+# bounded time (FUZZ_SECONDS, 60 by default). CTest gives every test that
+# draws a private Xvfb screen with Mesa's software rasterizer, display or
+# not, so they see the same screen everywhere, and sets the sanitizers'
+# options itself.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
 
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# The sanitizer runtime's own record of dynamically loaded thread-local
-# storage gets corrupted under this glibc (the leak check at exit then
-# crashes reading it); without the record, leaks are still found.
-export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
-
-on_screen() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 
 build() { # folder, cmake options...
     local folder=$1
@@ -29,11 +21,11 @@ build() { # folder, cmake options...
 
 echo "== normal build"
 build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-on_screen ctest --test-dir build/test -j "$jobs" --output-on-failure
+ctest --test-dir build/test -j "$jobs" --output-on-failure
 
 echo "== sanitizer build"
 build build/asan -DCMAKE_BUILD_TYPE=Debug -DGHOSTTRAIL_SANITIZE=ON -DGHOSTTRAIL_BENCH=OFF
-on_screen ctest --test-dir build/asan -j "$jobs" --output-on-failure
+ctest --test-dir build/asan -j "$jobs" --output-on-failure
 
 echo "== fuzzers, ${fuzz_seconds} s each"
 build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

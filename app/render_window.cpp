@@ -46,7 +46,9 @@ static bool continueWindowed(DisplayChange result)
     const MessageAnswer answer =
         showMessageBox("Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?", "Chyba",
                        MessageButtons::YesNo, MessageIcon::Warning);
-    if (answer == MessageAnswer::Yes) {
+    // A question left unanswered (it could not be shown) counts as Yes: the
+    // program goes on in a window rather than end without being told to.
+    if (answer != MessageAnswer::No) {
         settings.fullscreen = false;
         return true;
     }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/script.h"
 
 static Uint32 iconFlags(MessageIcon icon)
@@ -20,10 +23,31 @@ static Uint32 iconFlags(MessageIcon icon)
     return 0;
 }
 
+// Control characters become spaces: a caption can be a file path taken from
+// a model file, and it must neither break the line nor drive the terminal.
+static std::string printable(const char* text)
+{
+    std::string line(text);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    return line;
+}
+
+static MessageAnswer writeToStandardError(const char* text, const char* caption)
+{
+    std::fprintf(stderr, "Ghosttrail could not show the message box \"%s\"; it says:\n    %s\n",
+                 printable(caption).c_str(), printable(text).c_str());
+    std::fflush(stderr);
+    return MessageAnswer::None;
+}
+
 MessageAnswer showMessageBox(const char* text, const char* caption, MessageButtons buttons, MessageIcon icon)
 {
     if (PlatformScript* script = platformScript()) {
         script->messageBoxes.push_back({text, caption, buttons, icon});
+        if (script->messageBoxesCannotBeShown)
+            return writeToStandardError(text, caption);
         if (buttons == MessageButtons::Ok)
             return MessageAnswer::Ok;
         MessageAnswer answer = MessageAnswer::No;
@@ -52,7 +76,7 @@ MessageAnswer showMessageBox(const char* text, const char* caption, MessageButto
 
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0)
-        return yesNo ? MessageAnswer::None : MessageAnswer::Ok;
+        return writeToStandardError(text, caption);
     if (!yesNo)
         return MessageAnswer::Ok;
     return pressed == 1 ? MessageAnswer::Yes : pressed == 2 ? MessageAnswer::No : MessageAnswer::None;

@@ -52,6 +52,9 @@ struct PlatformScript {
     // (No when the list is empty), OK boxes return Ok.
     std::vector<RecordedMessageBox> messageBoxes;
     std::deque<MessageAnswer> answers;
+    // When set, no box can be shown, as on a display without fonts: each goes
+    // to standard error and answers None.
+    bool messageBoxesCannotBeShown = false;
 
     // Window steps: the named step fails. An opening step then makes nothing;
     // a teardown step still takes its object down but reports failure.

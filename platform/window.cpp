@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/script.h"
 #include "platform/sdl_state.h"
 
@@ -35,17 +38,70 @@ static void loadWindowIcon(SDL_Window* window)
     }
 }
 
+// SDL falls back to drivers that draw into memory or onto a console
+// without a window; the program would then run unseen until killed.
+static bool showsWindows(const char* driver)
+{
+    for (const char* windowSystem : {"x11", "wayland", "windows", "cocoa"})
+        if (SDL_strcmp(driver, windowSystem) == 0)
+            return true;
+    return false;
+}
+
+static std::string environmentValue(const char* name)
+{
+    const char* value = SDL_getenv(name);
+    return value ? value : "";
+}
+
+// One line for the user: what to set, or what to change. driverStarted:
+// SDL did start a video driver, just not one that shows windows.
+static std::string missingDisplayLine(bool driverStarted)
+{
+    const std::string forced = environmentValue("SDL_VIDEODRIVER");
+    if (driverStarted && !forced.empty())
+        return "Ghosttrail needs a display it can open a window on, but SDL_VIDEODRIVER=" + forced +
+               " picks one that shows nothing: unset SDL_VIDEODRIVER, or set it to x11 or wayland.";
+    const std::string x = environmentValue("DISPLAY");
+    const std::string wayland = environmentValue("WAYLAND_DISPLAY");
+    if (x.empty() && wayland.empty())
+        return "Ghosttrail needs a display: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the screen to "
+               "open its window on.";
+    std::string tried;
+    if (!x.empty())
+        tried = "DISPLAY=" + x;
+    if (!wayland.empty())
+        tried += (tried.empty() ? "" : " or ") + ("WAYLAND_DISPLAY=" + wayland);
+    return "Ghosttrail needs a display, but none answers at " + tried + ".";
+}
+
+static bool refuse(bool driverStarted)
+{
+    std::fprintf(stderr, "%s\n", missingDisplayLine(driverStarted).c_str());
+    return false;
+}
+
+bool startWindowSystem()
+{
+    if (sdl.videoReady)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return refuse(false);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || !showsWindows(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return refuse(true);
+    }
+    SDL_DisableScreenSaver();
+    sdl.videoReady = true;
+    return true;
+}
+
 bool registerWindowClass()
 {
     if (stepFails(WindowStep::RegisterClass))
         return false;
-    if (!sdl.videoReady) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return false;
-        SDL_DisableScreenSaver();
-        sdl.videoReady = true;
-    }
-    return true;
+    return startWindowSystem();
 }
 
 // The window system stays up from the first registration to the end of

@@ -15,8 +15,13 @@ struct PlatformWindow;
 struct PlatformDeviceContext;
 struct PlatformGLContext;
 
-// The first registration starts the window system; it keeps running
-// until quitWindowSystem, once the program is done with windows.
+// Starts the window system, once; it keeps running until quitWindowSystem,
+// once the program is done with windows. Only a display a user sees counts:
+// without one (no X or Wayland server, or a video driver that draws
+// nowhere) it writes one line naming what is missing to standard error and
+// returns false.
+bool startWindowSystem();
+// Starts the window system first where that has not happened yet.
 bool registerWindowClass();
 bool unregisterWindowClass();
 void quitWindowSystem();

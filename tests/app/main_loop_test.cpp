@@ -4,6 +4,7 @@
 
 #include "platform/virtual_keys.h"
 #include "tests/app/app_fixture.h"
+#include "tests/common/private_screen.h"
 #include "tests/common/scratch_folder.h"
 
 namespace {
@@ -67,6 +68,20 @@ TEST_F(MainLoopTest, MissingSettingsAskAboutFullscreen)
     EXPECT_EQ(script.createdWindows[0].height, 600);
 }
 
+TEST_F(MainLoopTest, UnshownFullscreenQuestionRunsInAWindow)
+{
+    ScratchFolder::remove("data/init.txt");
+    script.messageBoxesCannotBeShown = true;
+    script.messages = {key(MessageKind::KeyDown, vk::Escape)};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runProgram(), 0);
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("Would You Like To Run In Fullscreen Mode?"), std::string::npos) << written;
+    ASSERT_EQ(script.createdWindows.size(), 1u);
+    EXPECT_FALSE(script.createdWindows[0].fullscreen);
+    EXPECT_EQ(framesDrawn(), 1);
+}
+
 TEST_F(MainLoopTest, SlovakQuestionWhenAskedInSlovak)
 {
     writeSettings("fullscreen=maybe\nlanguage=1\nwidth=320\nheight=240\n");
@@ -90,6 +105,7 @@ TEST_F(MainLoopTest, FailedOpeningEndsWithZero)
 
 TEST_F(MainLoopTest, F1TwiceFlipsFullscreenAndBackKeepingSettingsAndKeys)
 {
+    ASSERT_TRUE(onPrivateScreen());
     // The Xvfb screen of the test run is 1280 x 1024, so that mode exists.
     writeSettings("width=1280\nheight=1024\nfullscreen=no\ncolorbit=24\n");
     script.messages = {key(MessageKind::KeyDown, vk::letter('W')),
@@ -120,6 +136,7 @@ TEST_F(MainLoopTest, F1TwiceFlipsFullscreenAndBackKeepingSettingsAndKeys)
 
 TEST_F(MainLoopTest, F1WhenFullscreenIsRefusedAsksAndGoesOnWindowed)
 {
+    ASSERT_TRUE(onPrivateScreen());
     writeSettings("width=320\nheight=240\nfullscreen=no\n");
     script.answers = {MessageAnswer::Yes};
     script.messages = {key(MessageKind::KeyDown, vk::F1), endOfBatch(), key(MessageKind::KeyDown, vk::Escape)};

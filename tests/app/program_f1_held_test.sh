@@ -3,12 +3,12 @@
 # switching between a window and fullscreen, and the program still ends on
 # Escape. Runs in a folder of its own whose settings ask for the screen's own
 # size (1280 x 1024), so that fullscreen needs no mode the screen lacks.
-# The key goes through XTEST like a real key, to whatever has the focus, so
-# this test runs alone.
+# The key goes through XTEST like a real key, to whatever has the focus.
 set -uo pipefail
 source "$(dirname "$0")/program_window.sh"
 program=$1
 source_dir=$2
+require_private_screen
 
 scratch=$(mktemp -d)
 cp -r "$source_dir/data" "$scratch/"

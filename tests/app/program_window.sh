@@ -1,12 +1,20 @@
 # Helpers for driving the real program through the X server, sourced by the
-# program_*_test.sh scripts. Other tests open windows titled Ghosttrail on the
-# same screen, so windows are found by the program's process id as well.
+# program_*_test.sh scripts. The program's windows are found by its process
+# id and their title.
 
 # On the way out: the program if it still runs, and the folder in $scratch
 # if a test made one.
 finish() {
     kill $pid 2>/dev/null
     [ -n "${scratch:-}" ] && rm -rf "$scratch"
+}
+
+# A test that switches the display mode ends here unless it runs on the
+# private screen of tests/on_private_screen.sh.
+require_private_screen() {
+    [ -n "${DISPLAY:-}" ] && [ "${GHOSTTRAIL_PRIVATE_SCREEN:-}" = "$DISPLAY" ] && return 0
+    echo "this test switches the display mode, so it runs only on a private Xvfb screen: run it through ctest, or under tests/on_private_screen.sh"
+    exit 1
 }
 
 # Starts the program in the current folder; its pid is in $pid.

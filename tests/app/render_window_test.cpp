@@ -6,6 +6,7 @@
 
 #include "platform/pointer.h"
 #include "tests/app/app_fixture.h"
+#include "tests/common/private_screen.h"
 #include "tests/common/scratch_folder.h"
 
 namespace {
@@ -193,6 +194,20 @@ TEST_P(DisplayModeFails, NoEndsTheProgram)
     EXPECT_TRUE(windowIsClosed());
 }
 
+TEST_P(DisplayModeFails, UnshownQuestionGoesOnWindowed)
+{
+    refuseMode(MessageAnswer::No);
+    script.messageBoxesCannotBeShown = true;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(openRenderWindow("Ghosttrail", 320, 240, 16, true));
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(script.messageBoxes, messagesUpToTheQuestion());
+    EXPECT_NE(written.find(continueQuestion.text), std::string::npos) << written;
+    EXPECT_FALSE(settings.fullscreen);
+    ASSERT_EQ(script.createdWindows.size(), 1u);
+    EXPECT_FALSE(script.createdWindows[0].fullscreen);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Results, DisplayModeFails,
     ::testing::Values(
@@ -204,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RenderWindowTest, ModeTheDisplayLacksIsRefusedAsUnsupported)
 {
+    ASSERT_TRUE(onPrivateScreen());
     // No display offers 801 x 599, so the real mode switch must refuse it.
     script.answers = {MessageAnswer::Yes};
     ASSERT_TRUE(openRenderWindow("Ghosttrail", 801, 599, 16, true));

@@ -1,14 +1,13 @@
 #pragma once
 
-// Bitmaps that tests write into data/, where layer textures are looked for,
-// under names unique to the test process; removed again afterwards.
+// Bitmaps that tests write into data/, where layer textures are looked for.
+// Such tests run in a ScratchFolder, so data/ is their own copy.
 
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "tests/common/bmp_file.h"
@@ -30,6 +29,3 @@ public:
 
     const std::string path;
 };
-
-// A name no other test process uses: the prefix and this process's id.
-inline std::string uniqueName(const std::string& prefix) { return prefix + std::to_string(getpid()); }

@@ -7,6 +7,7 @@
 
 #include "model/model.h"
 #include "tests/common/gl_test_context.h"
+#include "tests/common/scratch_folder.h"
 #include "tests/model/bitmap_files.h"
 #include "tests/model/dxf_fixture.h"
 
@@ -50,6 +51,8 @@ constexpr int high = viewSize * 3 / 4;
 
 class DrawModelTest : public ScriptedTest {
 protected:
+    ScratchFolder workingFolder;
+
     void SetUp() override
     {
         ScriptedTest::SetUp();
@@ -89,7 +92,7 @@ std::vector<uint8_t> quarterBitmap()
 
 TEST_F(DrawModelTest, TextureOriginAtP0)
 {
-    const std::string name = uniqueName("GTORIENT");
+    const std::string name = "GTORIENT";
     const ScratchFile bitmap("data/" + name + ".BMP", quarterBitmap());
     const std::string layer = name + "_BMP";
 
@@ -117,9 +120,9 @@ TEST_F(DrawModelTest, TextureOriginAtP0)
 
 TEST_F(DrawModelTest, UntexturedLayersTakeTheCallersColour)
 {
-    const std::string red = uniqueName("GTRED");
+    const std::string red = "GTRED";
     const ScratchFile bitmap("data/" + red + ".BMP", bmp24(8, 8, [](int, int) { return Rgb{255, 0, 0}; }));
-    const std::string missing = uniqueName("GTMISSING");
+    const std::string missing = "GTMISSING";
     const std::unique_ptr<Model> model = read(squareFace((red + "_BMP").c_str(), -1, -1, 0, 0) +
                                               squareFace("PLAIN", 0, -1, 1, 0) +
                                               squareFace((missing + "_BMP").c_str(), -1, 0, 0, 1) +
@@ -154,8 +157,8 @@ TEST_F(DrawModelTest, TexturingStateLeftBehind)
     model->drawModel(false);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
 
-    const std::string a = uniqueName("GTA");
-    const std::string b = uniqueName("GTB");
+    const std::string a = "GTA";
+    const std::string b = "GTB";
     const ScratchFile bitmapA("data/" + a + ".BMP", quarterBitmap());
     const ScratchFile bitmapB("data/" + b + ".BMP", quarterBitmap());
     const float line[12] = {0, 0, 0, 1, 1, 0, 2, 2, 0, 0, 0, 0};
@@ -187,7 +190,7 @@ TEST_F(DrawModelTest, TexturingStateLeftBehind)
 
 TEST_F(DrawModelTest, ReleaseDeletesTheTextures)
 {
-    const std::string name = uniqueName("GTREL");
+    const std::string name = "GTREL";
     const ScratchFile bitmap("data/" + name + ".BMP", quarterBitmap());
     std::unique_ptr<Model> model = read(squareFace((name + "_BMP").c_str(), -1, -1, 1, 1));
     const GLuint texture = model->layers[0].texture;

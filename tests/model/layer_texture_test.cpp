@@ -8,12 +8,16 @@
 
 #include "model/layer_texture.h"
 #include "tests/common/gl_test_context.h"
+#include "tests/common/scratch_folder.h"
 #include "tests/model/bitmap_files.h"
 #include "tests/model/dxf_fixture.h"
 
 namespace {
 
-using LayerTextureTest = ScriptedTest;
+class LayerTextureTest : public ScriptedTest {
+protected:
+    ScratchFolder workingFolder;
+};
 
 struct NameCase {
     const char* name;     // the layer name after '_' became '.'
@@ -70,7 +74,7 @@ TEST_F(LayerTextureTest, JpegLoaderLoadsNothing)
 
 TEST_F(LayerTextureTest, BitmapThatDoesNotDecodeShowsItsPath)
 {
-    const ScratchFile notABitmap("data/" + uniqueName("gtbroken") + ".bmp", "BM but nothing more");
+    const ScratchFile notABitmap("data/gtbroken.bmp", "BM but nothing more");
     GLuint texture = 0;
     EXPECT_FALSE(loadBmpMipmaps(notABitmap.path.c_str(), texture));
     ASSERT_EQ(script.messageBoxes.size(), 1u);
@@ -111,6 +115,8 @@ void expectNear(const Rgb& actual, const Rgb& expected, int tolerance)
 
 class LayerTextureGLTest : public ScriptedTest {
 protected:
+    ScratchFolder workingFolder;
+
     void SetUp() override
     {
         ScriptedTest::SetUp();
@@ -137,7 +143,7 @@ protected:
 
 TEST_F(LayerTextureGLTest, MipmappedTextureLeftBound)
 {
-    const std::string name = uniqueName("GTPLAIN") + ".BMP";
+    const std::string name = "GTPLAIN.BMP";
     const ScratchFile bitmap("data/" + name, bmp24(8, 8, [](int, int) { return Rgb{10, 200, 30}; }));
     GLuint texture = 0;
     ASSERT_TRUE(load(name, texture));
@@ -165,7 +171,7 @@ TEST_F(LayerTextureGLTest, NarrowBitmapsUploadedWithoutShear)
     const Rgb rowColours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     for (int width : {5, 2, 1}) {
         SCOPED_TRACE("width " + std::to_string(width));
-        const std::string name = uniqueName("GTNARROW") + ".BMP";
+        const std::string name = "GTNARROW.BMP";
         const ScratchFile bitmap("data/" + name, bmp24(width, 4, [&](int, int y) { return rowColours[y]; }));
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         GLuint texture = 0;
@@ -184,7 +190,7 @@ TEST_F(LayerTextureGLTest, NarrowBitmapsUploadedWithoutShear)
 TEST_F(LayerTextureGLTest, BitmapOfAnySizeBecomesATexture)
 {
     // 100 x 37: neither side a power of two; the left half dark, the right light.
-    const std::string name = uniqueName("GTODD") + ".BMP";
+    const std::string name = "GTODD.BMP";
     const ScratchFile bitmap("data/" + name, bmp24(100, 37, [](int x, int) {
         return x < 50 ? Rgb{20, 20, 20} : Rgb{230, 230, 230};
     }));
@@ -208,7 +214,7 @@ TEST_F(LayerTextureGLTest, BitmapWiderThanTheLargestTextureIsScaledToIt)
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     ASSERT_GE(largest, 64);
     const int width = 2 * largest;
-    const std::string name = uniqueName("GTWIDE") + ".BMP";
+    const std::string name = "GTWIDE.BMP";
     const ScratchFile bitmap("data/" + name, bmp24(width, 1, [&](int x, int) {
         return x < width / 2 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
     }));
@@ -223,11 +229,11 @@ TEST_F(LayerTextureGLTest, BitmapWiderThanTheLargestTextureIsScaledToIt)
 
 TEST_F(LayerTextureGLTest, NameMatchedWithoutRegardToCaseWhenNoneMatchesExactly)
 {
-    const std::string base = uniqueName("gtcase");
+    const std::string base = "gtcase";
     const ScratchFile lower("data/" + base + ".bmp", bmp24(4, 4, [](int, int) { return Rgb{255, 0, 0}; }));
     GLuint texture = 0;
 
-    // Only data/gtcase<pid>.bmp exists.
+    // Only data/gtcase.bmp exists.
     std::string upper = base + ".BMP";
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -243,7 +249,7 @@ TEST_F(LayerTextureGLTest, NameMatchedWithoutRegardToCaseWhenNoneMatchesExactly)
 
 TEST_F(LayerTextureGLTest, NameNeverReachesOutOfTheDataFolder)
 {
-    const std::string folder = uniqueName("gtfolder");
+    const std::string folder = "gtfolder";
     struct Folder {
         explicit Folder(const std::string& where) : path(where) { std::filesystem::create_directory(path); }
         ~Folder() { std::filesystem::remove_all(path); }
