@@ -14,7 +14,7 @@
 //   the goal is scene building below a fifth of the window and context.
 //
 // It needs a display, and changes to the source tree to find data/:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/test/bench/frame_bench
+//   tests/on_private_screen.sh build/test/bench/frame_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
