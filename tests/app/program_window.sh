@@ -3,8 +3,10 @@
 # same screen, so windows are found by the program's process id as well.
 
 # On the way out: the program if it still runs, and the folder in $scratch
-# if a test made one.
+# if a test made one. The program's message boxes are shown by children of
+# it; they go first, or they would stay on the screen for the next tests.
 finish() {
+    pkill -P $pid 2>/dev/null
     kill $pid 2>/dev/null
     [ -n "${scratch:-}" ] && rm -rf "$scratch"
 }
