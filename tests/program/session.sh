@@ -12,10 +12,6 @@ fail() {
     exit 1
 }
 
-# The program runs slowly under the sanitizers; every wait below polls up
-# to this many tenths of a second.
-patience=200
-
 # A fresh scratch folder with a copy of the data, made the working folder.
 # Arguments are settings lines that replace data/init.txt.
 enter_scratch() { # source folder, settings lines...
@@ -33,10 +29,6 @@ enter_scratch() { # source folder, settings lines...
 # xwininfo lists; they are found by their exact caption.
 box_with_caption() {
     xwininfo -root -tree | awk -v name="\"$1\": (" 'index($0, name) {print $1; exit}'
-}
-
-shown_captions() {
-    xwininfo -root -tree | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": (.*/\1/p' | paste -sd ',' -
 }
 
 # Waits for the box with this caption, gives it the focus (there is no
