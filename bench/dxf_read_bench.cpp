@@ -46,12 +46,14 @@ constexpr NumberStyle numberStyles[] = {
     {"17digits", "%.17g"},
 };
 
-// The height of the surface over the grid; every other run of faces lies flat.
-double surfaceHeight(int face, double x, double y)
+// A point of the surface over the grid, turned a little so that its
+// coordinates use all their digits; every other run of faces lies flat.
+void surfacePoint(int face, double gridX, double gridY, double point[3])
 {
-    if ((face / 500) % 2 == 0)
-        return 0.0;
-    return 0.75 * std::sin(x * 1.3) * std::cos(y * 0.7);
+    const double turn = 0.5;
+    point[0] = gridX * std::cos(turn) - gridY * std::sin(turn);
+    point[1] = gridX * std::sin(turn) + gridY * std::cos(turn);
+    point[2] = (face / 500) % 2 == 0 ? 0.0 : 0.75 * std::sin(gridX * 1.3) * std::cos(gridY * 0.7);
 }
 
 void writeModel(FILE* out, const char* numberFormat)
@@ -72,11 +74,11 @@ void writeModel(FILE* out, const char* numberFormat)
         const double y = (f / gridSide) * step - 5.0;
         const double corners[4][2] = {{x, y}, {x + step, y}, {x + step, y + step}, {x, y + step}};
         for (int c = 0; c < 4; ++c) {
-            const double coordinates[3] = {corners[c][0], corners[c][1],
-                                           surfaceHeight(f, corners[c][0], corners[c][1])};
+            double point[3];
+            surfacePoint(f, corners[c][0], corners[c][1], point);
             for (int axis = 0; axis < 3; ++axis) {
                 std::fprintf(out, "%3d\n", 10 * (axis + 1) + c);
-                std::fprintf(out, numberFormat, coordinates[axis]);
+                std::fprintf(out, numberFormat, point[axis]);
                 std::fputc('\n', out);
             }
         }
