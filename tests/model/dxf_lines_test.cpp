@@ -197,11 +197,13 @@ std::vector<std::string> decimalsAround(double value, int digits)
 
 TEST(DxfNumbersTest, LongRealsRoundExactly)
 {
-    // CAD programs write 9 and 17 significant digits. The hard cases lie at
-    // and right beside the points halfway between two floats: there, going
-    // through a double first rounds twice and can land on the wrong float.
-    // Random floats of every size, subnormal to the largest, and the
-    // overflow edge; glibc's strtof rounds exactly and is the reference.
+    // CAD programs write 9 and 17 significant digits; 19 are the most that a
+    // real without an exponent may have to be rounded through a double. The
+    // hard cases lie at and right beside the points halfway between two
+    // floats: there, going through a double can round twice and land on the
+    // wrong float. Random floats of every size, subnormal to the largest,
+    // and the overflow edge; glibc's strtof rounds exactly and is the
+    // reference.
     std::mt19937 random(20240620);
     std::uniform_int_distribution<uint32_t> finiteBits(0, std::bit_cast<uint32_t>(FLT_MAX));
     std::vector<double> halfways;
@@ -212,7 +214,7 @@ TEST(DxfNumbersTest, LongRealsRoundExactly)
     // Past the largest float, what rounds to infinity starts halfway to 2^128.
     halfways.push_back(0x1.ffffffp127);
     for (double halfway : halfways) {
-        for (int digits : {9, 17}) {
+        for (int digits : {9, 17, 19}) {
             for (const std::string& text : decimalsAround(halfway, digits)) {
                 const float expected = std::strtof(text.c_str(), nullptr);
                 ASSERT_EQ(std::bit_cast<uint32_t>(parseDxfReal(text)), std::bit_cast<uint32_t>(expected)) << text;
