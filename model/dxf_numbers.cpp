@@ -138,12 +138,11 @@ float parseDxfReal(std::string_view text)
         return 0.0f;
     float value = 0.0f;
     const bool plain = digitCount <= maxPlainDigits && !c.sees('e') && !c.sees('E');
-    if (!(plain && roundPlainDecimal(digits, fractionDigits, value))) {
-        // fast_float rounds straight from the digits, never through a
-        // double, and gives infinity or 0 out of the float range. The sign
-        // is ours: it only sees the unsigned number.
-        if (fast_float::from_chars(number, c.end, value).ec != std::errc())
-            return 0.0f;
-    }
+    // fast_float rounds straight from the digits, never through a double,
+    // and gives infinity or 0 out of the float range. It finds the digits
+    // found above, so it cannot fail; the sign is ours, it only sees the
+    // unsigned number.
+    if (!(plain && roundPlainDecimal(digits, fractionDigits, value)))
+        fast_float::from_chars(number, c.end, value);
     return negative ? -value : value;
 }
