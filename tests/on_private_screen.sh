@@ -12,16 +12,17 @@ folder=$(mktemp -d)
 server=
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$folder"' EXIT
 
-# Starts the server; true once it answers. It picks a free display number
-# itself and writes it to fd 3 once it takes connections, so tests started
-# side by side never collide; a client then asks it for its root window, as a
-# server taking the number of one that is just going away has been seen not
-# to answer.
+# Starts the server on a display number drawn at random; true once it
+# answers. Left to pick the lowest free number itself, a server would often
+# take the one of a server that is just going away, and its clients then
+# sometimes find no server there. The server writes the number to fd 3 once
+# it takes connections; a number in use makes it end at once. A client then
+# asks it for its root window.
 start_server() {
     : >"$folder/display"
     # shellcheck disable=SC2086 # the options are meant to split
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 ${PRIVATE_SCREEN_OPTIONS:-} \
-        3>"$folder/display" >"$folder/server.log" 2>&1 &
+    Xvfb ":$((RANDOM % 30000 + 1000))" -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 \
+        ${PRIVATE_SCREEN_OPTIONS:-} 3>"$folder/display" >"$folder/server.log" 2>&1 &
     server=$!
     for _ in $(seq 200); do
         [ -s "$folder/display" ] && break
@@ -37,7 +38,7 @@ start_server() {
 }
 
 started=false
-for _ in 1 2 3; do
+for _ in $(seq 10); do
     start_server && { started=true; break; }
     kill "$server" 2>/dev/null
     wait "$server" 2>/dev/null
