@@ -3,6 +3,15 @@
 #include "platform/backend.h"
 #include "platform/script.h"
 
+// Largest side we ask the window system for; beyond it a window would need
+// gigabytes of frame buffer, and such a request is a fault in the settings.
+constexpr int largestWindowSide = 16384;
+
+static bool sizeIsPlausible(int width, int height)
+{
+    return width > 0 && height > 0 && width <= largestWindowSide && height <= largestWindowSide;
+}
+
 static bool stepFails(WindowStep step)
 {
     PlatformScript* script = platformScript();
@@ -34,6 +43,8 @@ DisplayChange changeDisplayMode(int width, int height, int bits)
         backend::assumeDisplayChange(script->displayChangeResult);
         return script->displayChangeResult;
     }
+    if (!sizeIsPlausible(width, height) || bits <= 0)
+        return DisplayChange::BadMode;
     return backend::changeDisplayMode(width, height, bits);
 }
 
@@ -42,7 +53,7 @@ void restoreDisplayMode() { backend::restoreDisplayMode(); }
 PlatformWindow* createWindow(const char* title, int width, int height, bool fullscreen,
                              const PixelFormatRequest& request)
 {
-    if (stepFails(WindowStep::CreateWindow))
+    if (stepFails(WindowStep::CreateWindow) || !sizeIsPlausible(width, height))
         return nullptr;
     PlatformWindow* window = backend::createWindow(title, width, height, fullscreen, request);
     if (PlatformScript* script = platformScript(); script && window)

@@ -6,10 +6,6 @@
 #include "platform/backend.h"
 #include "platform/sdl/sdl_state.h"
 
-// Largest client side we ask the window system for; beyond it a window would
-// need gigabytes of frame buffer, and such a request is a fault in the settings.
-constexpr int largestWindowSide = 16384;
-
 // The device context of a window is the window itself: SDL draws into the
 // window's own drawable.
 static PlatformDeviceContext* asDeviceContext(PlatformWindow* window)
@@ -108,18 +104,11 @@ void backend::quitWindowSystem()
     }
 }
 
-static bool sizeIsPlausible(int width, int height)
-{
-    return width > 0 && height > 0 && width <= largestWindowSide && height <= largestWindowSide;
-}
-
 DisplayChange backend::changeDisplayMode(int width, int height, int bits)
 {
     sdl.fullscreenModePending = false;
     if (!sdl.videoReady)
         return DisplayChange::Failed;
-    if (!sizeIsPlausible(width, height) || bits <= 0)
-        return DisplayChange::BadMode;
 
     SDL_DisplayMode wanted{};
     wanted.w = width;
@@ -167,8 +156,6 @@ PlatformWindow* backend::createWindow(const char* title, int width, int height, 
                              const PixelFormatRequest& request)
 {
     if (!sdl.videoReady || sdl.window)
-        return nullptr;
-    if (!sizeIsPlausible(width, height))
         return nullptr;
     if (fullscreen && !sdl.fullscreenModePending)
         return nullptr;
