@@ -49,6 +49,19 @@ void advanceAngle(float& angle, float speed, float fps)
         angle += 360.0f;
 }
 
+BlurMode nextBlurMode(BlurMode mode)
+{
+    switch (mode) {
+    case BlurMode::Texture:
+        return BlurMode::TextureWithModel;
+    case BlurMode::TextureWithModel:
+        return BlurMode::MultiPass;
+    case BlurMode::MultiPass:
+        break;
+    }
+    return BlurMode::Texture;
+}
+
 } // namespace
 
 void Scene::drawFrame()
@@ -74,8 +87,7 @@ void Scene::drawFrame()
     applyLightingKey();
     applyBlurRateKeys();
     if (takeKey(vk::Space))
-        blurState.mode = blurState.mode == BlurMode::MultiPass ? BlurMode::Texture
-                                                               : static_cast<BlurMode>(static_cast<int32_t>(blurState.mode) + 1);
+        blurState.mode = nextBlurMode(blurState.mode);
 
     if (blurState.mode == BlurMode::MultiPass)
         drawMultiPass();

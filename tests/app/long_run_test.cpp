@@ -9,11 +9,7 @@
 #include <set>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#else
 #include <malloc.h>
-#endif
 
 #include "platform/gl.h"
 #include "platform/virtual_keys.h"
@@ -57,6 +53,11 @@ double runSeconds()
     const char* text = std::getenv("GHOSTTRAIL_LONG_RUN_SECONDS");
     return text ? std::atof(text) : 40.0;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count; GCC ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 size_t allocatedBytes()
 {
