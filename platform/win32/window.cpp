@@ -130,6 +130,10 @@ PlatformGLContext* backend::createGLContext(PlatformDeviceContext* deviceContext
 
 bool backend::makeGLContextCurrent(PlatformDeviceContext* deviceContext, PlatformGLContext* context)
 {
+    // Releasing when no context is current has nothing to do; some drivers
+    // report that as a failure.
+    if (!context && !wglGetCurrentContext())
+        return true;
     return wglMakeCurrent(asHandle(deviceContext), asHandle(context)) != 0;
 }
 
