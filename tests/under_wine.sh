@@ -5,10 +5,12 @@
 #   under_wine.sh prefix-folder program.exe [argument...]
 # Wine's crash dialog is off, or a crash would wait on a dialog no one
 # sees, and Wine manages the windows itself, or every DestroyWindow would
-# wait for a window manager. Every Wine call has a time limit.
+# wait for a window manager. Without .NET and the HTML engine, the new
+# prefix offers to download neither in a dialog no one answers. Every Wine
+# call has a time limit.
 set -uo pipefail
 
-export WINEPREFIX=$1 WINEARCH=win32 WINEDEBUG=-all
+export WINEPREFIX=$1 WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 shift
 mkdir -p "$(dirname "$WINEPREFIX")"
 {

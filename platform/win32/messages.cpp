@@ -17,7 +17,8 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         return receive({MessageKind::Activate, HIWORD(wParam) != 0 ? 1 : 0, 0, 0});
     case WM_SYSCOMMAND:
         // No screen saver and no monitor power-down while the program runs.
-        if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER)
+        // The system keeps the low four bits of the command for itself.
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER)
             return 0;
         break;
     case WM_CLOSE:

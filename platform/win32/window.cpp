@@ -7,6 +7,8 @@
 constexpr WORD largeIconResource = 32517;
 constexpr WORD smallIconResource = 103;
 
+// Windows has no window system to start: the program's module handle is
+// all the window class needs.
 bool backend::startWindowSystem()
 {
     win32.instance = GetModuleHandleA(nullptr);
@@ -19,6 +21,7 @@ bool backend::registerWindowClass()
 {
     if (win32.classRegistered)
         return true;
+    startWindowSystem();
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;

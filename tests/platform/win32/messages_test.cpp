@@ -81,12 +81,15 @@ TEST_F(MessageTranslation, HandledMessagesBecomeWindowMessages)
     }
 }
 
-TEST_F(MessageTranslation, ScreenSaverAndMonitorPowerDownAreSwallowed)
+TEST_F(MessageTranslation, ScreenSaverAndMonitorPowerDownAreSwallowedOtherCommandsAreNot)
 {
     EXPECT_EQ(send(WM_SYSCOMMAND, SC_SCREENSAVE), 0);
-    EXPECT_EQ(send(WM_SYSCOMMAND, SC_MONITORPOWER, 2), 0);
+    EXPECT_EQ(send(WM_SYSCOMMAND, SC_MONITORPOWER | 0x3, 2), 0);
     WindowMessage message;
     EXPECT_FALSE(peekMessage(message));
+    // The default handling of the close command closes the window.
+    send(WM_SYSCOMMAND, SC_CLOSE);
+    EXPECT_EQ(next().kind, MessageKind::Close);
 }
 
 TEST_F(MessageTranslation, QueuedMessagesAreDispatchedAndPostedQuitComesFirst)
