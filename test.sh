@@ -52,10 +52,12 @@ done
 [ "$fuzz_failed" -eq 0 ]
 
 echo "== Windows cross build, tests under Wine"
-build build/windows-test --toolchain cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DGHOSTTRAIL_BENCH=OFF
+# The build lists each program's tests under Wine already; whatever ends
+# this script, the Wine server of the build's prefix goes with it.
 export WINEPREFIX=$PWD/build/windows-test/wine/prefix
 trap 'timeout 30 wineserver -k 2>/dev/null || true' EXIT
+build build/windows-test --toolchain cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DGHOSTTRAIL_BENCH=OFF
 # A Wine that cannot run 32-bit programs prints nothing and exits 0, so
 # what the programs print is checked, not only how they end.
 listed=$(tests/under_wine.sh "$WINEPREFIX" build/windows-test/tests/support_tests.exe --gtest_list_tests)
