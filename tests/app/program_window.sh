@@ -3,8 +3,10 @@
 # id and their title.
 
 # On the way out: the program if it still runs, and the folder in $scratch
-# if a test made one.
+# if a test made one. The program's message boxes are shown by children of
+# it; they go first, or they would stay on the screen for the next tests.
 finish() {
+    pkill -P $pid 2>/dev/null
     kill $pid 2>/dev/null
     [ -n "${scratch:-}" ] && rm -rf "$scratch"
 }
@@ -29,15 +31,25 @@ program_windows() {
     xdotool search --all --onlyvisible --pid "$pid" --name '^Ghosttrail$' 2>/dev/null
 }
 
-# Waits up to 10 s for the program's window; its id is in $window.
+# Every wait for the program polls up to this many tenths of a second: it
+# starts slowly under the sanitizers, the more so on a busy machine.
+patience=300
+
+# The captions of the windows on the screen, the program's message boxes
+# among them.
+shown_captions() {
+    xwininfo -root -tree | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": (.*/\1/p' | paste -sd ',' -
+}
+
+# Waits for the program's window; its id is in $window.
 wait_for_window() {
     window=""
-    for _ in $(seq 100); do
+    for _ in $(seq $patience); do
         window=$(program_windows | head -n 1)
         [ -n "$window" ] && return 0
         sleep 0.1
     done
-    echo "no window titled Ghosttrail appeared"
+    echo "no window titled Ghosttrail appeared; on the screen: $(shown_captions)"
     exit 1
 }
 
