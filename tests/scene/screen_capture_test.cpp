@@ -366,7 +366,6 @@ TEST_F(ScreenCaptureTest, FailsWhenTheWorkingFolderIsGone)
     EXPECT_FALSE(fs::exists("screen00.raw.part"));
 }
 
-
 // The limit on file size binds root too; past it a write fails as on a
 // full disk.
 class FileSizeLimit {
