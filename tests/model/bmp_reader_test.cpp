@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/image.h"
-#include "platform/process_memory.h"
+#include "tests/common/process_memory.h"
 #include "tests/common/bmp_file.h"
 
 namespace {

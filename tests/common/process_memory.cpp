@@ -1,5 +1,8 @@
-#include "platform/process_memory.h"
+#include "tests/common/process_memory.h"
 
+#ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <psapi.h>
@@ -11,3 +14,13 @@ long long peakMemoryBytes()
     K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
     return static_cast<long long>(counters.PeakWorkingSetSize);
 }
+#else
+#include <sys/resource.h>
+
+long long peakMemoryBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<long long>(usage.ru_maxrss) * 1024;
+}
+#endif
