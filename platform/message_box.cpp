@@ -41,6 +41,8 @@ MessageAnswer showMessageBox(const char* text, const char* caption, MessageButto
 {
     if (PlatformScript* script = platformScript()) {
         script->messageBoxes.push_back({text, caption, buttons, icon});
+        if (script->onMessageBox)
+            script->onMessageBox();
         if (script->messageBoxesCannotBeShown)
             return writeToStandardError(text, caption);
         return scriptedAnswer(*script, buttons);

@@ -52,6 +52,8 @@ struct PlatformScript {
     // (No when the list is empty), OK boxes return Ok.
     std::vector<RecordedMessageBox> messageBoxes;
     std::deque<MessageAnswer> answers;
+    // When set, called as each box is recorded, before it is answered.
+    std::function<void()> onMessageBox;
     // When set, no box can be shown, as on a display without fonts: each goes
     // to standard error and answers None.
     bool messageBoxesCannotBeShown = false;

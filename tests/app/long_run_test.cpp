@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <malloc.h>
 
 #include "platform/gl.h"
+#include "platform/pointer.h"
 #include "platform/virtual_keys.h"
 #include "platform/window.h"
 #include "tests/app/app_fixture.h"
@@ -43,10 +44,8 @@ const std::vector<int> randomKeys = [] {
 
 constexpr int presentsBetweenRebuilds = 25;
 constexpr int rebuildsInADefaultRun = 50;
-// The first windows fill the driver's caches; growth is measured after
-// them, between the lowest figures of two groups of windows.
+// The first windows fill the driver's caches; growth is measured after them.
 constexpr int settlingRebuilds = 5;
-constexpr int windowsCompared = 8;
 
 double runSeconds()
 {
@@ -98,10 +97,11 @@ int liveLists()
 
 // What opening and closing a bare window with its context keeps each time,
 // in the window system and the GL driver: the program's own rebuilds are
-// measured against it.
+// measured against it. The window goes through the same platform calls as
+// the program's, showing it and hiding the pointer included.
 double bareWindowGrowthPerRebuild()
 {
-    constexpr int cycles = 20;
+    constexpr int cycles = 40;
     size_t settled = 0;
     for (int cycle = 0; cycle < settlingRebuilds + cycles; ++cycle) {
         if (cycle == settlingRebuilds)
@@ -110,10 +110,14 @@ double bareWindowGrowthPerRebuild()
         request.colorBits = 24;
         PlatformWindow* window = createWindow("Ghosttrail", 320, 240, false, request);
         PlatformDeviceContext* deviceContext = getDeviceContext(window);
+        setPixelFormat(deviceContext, choosePixelFormat(deviceContext, request));
         PlatformGLContext* context = createGLContext(deviceContext);
         makeGLContextCurrent(deviceContext, context);
+        showWindow(window);
+        showPointer(false);
         glClear(GL_COLOR_BUFFER_BIT);
         swapBuffers(deviceContext);
+        showPointer(true);
         makeGLContextCurrent(nullptr, nullptr);
         deleteGLContext(context);
         releaseDeviceContext(window, deviceContext);
@@ -153,6 +157,13 @@ TEST_F(LongRunTest, RandomInputAndRebuildsLeaveNothingBehind)
     int listsPerWindow = -1;
     bool ending = false;
 
+    // Each F1 asks about the display mode once the old window and its scene
+    // are gone and before the next are made: the moment when what the
+    // program holds does not depend on what the window was doing.
+    script.onMessageBox = [&] {
+        if (script.messageBoxes.back() == modeNotSupported)
+            bytesAtEachWindow.push_back(allocatedBytes());
+    };
     script.onPresent = [&] {
         ++presents;
         if (script.createdWindows.size() != windowsSeen) {
@@ -162,7 +173,6 @@ TEST_F(LongRunTest, RandomInputAndRebuildsLeaveNothingBehind)
             for (const RecordedMessageBox& box : script.messageBoxes)
                 EXPECT_TRUE(box == modeNotSupported || box == continueInWindow) << box;
             script.messageBoxes.clear();
-            bytesAtEachWindow.push_back(allocatedBytes());
         }
         // A window's objects, once its first blur update has made the texture.
         if (presents % presentsBetweenRebuilds == presentsBetweenRebuilds - 1) {
@@ -208,22 +218,20 @@ TEST_F(LongRunTest, RandomInputAndRebuildsLeaveNothingBehind)
 
     EXPECT_EQ(runProgram(), 0);
     EXPECT_GT(texturesPerWindow, 0);
-    // What a window holds when it opens depends on what the one before it
-    // was doing, so the lowest figures of the first and last settled
-    // windows are compared: under a kilobyte a rebuild beyond what a bare
-    // window keeps.
-    ASSERT_GE(bytesAtEachWindow.size(), size_t{settlingRebuilds + 2 * windowsCompared});
-    const auto settled = bytesAtEachWindow.begin() + settlingRebuilds;
-    const double firstFloor = static_cast<double>(*std::min_element(settled, settled + windowsCompared));
-    const double lastFloor =
-        static_cast<double>(*std::min_element(bytesAtEachWindow.end() - windowsCompared, bytesAtEachWindow.end()));
-    const auto windowsBetween = static_cast<double>(bytesAtEachWindow.end() - windowsCompared - settled);
+    // Beyond what a bare window keeps, under a kilobyte a rebuild.
+    ASSERT_GT(bytesAtEachWindow.size(), size_t{2 * settlingRebuilds});
+    const double firstSettled = static_cast<double>(bytesAtEachWindow[settlingRebuilds]);
+    const double last = static_cast<double>(bytesAtEachWindow.back());
+    const auto rebuildsBetween = static_cast<double>(bytesAtEachWindow.size() - 1 - settlingRebuilds);
     script.onPresent = nullptr;
+    script.onMessageBox = nullptr;
     ASSERT_TRUE(registerWindowClass());
     const double bareGrowth = bareWindowGrowthPerRebuild();
-    EXPECT_LT((lastFloor - firstFloor) / windowsBetween, bareGrowth + 1024.0)
-        << firstFloor << " bytes in the first settled windows, " << lastFloor << " in the last; a bare window keeps "
+    EXPECT_LT((last - firstSettled) / rebuildsBetween, bareGrowth + 1024.0)
+        << firstSettled << " bytes between the first settled windows, " << last << " between the last; a bare window keeps "
         << bareGrowth << " a rebuild";
+    RecordProperty("bytesKeptPerRebuild", std::to_string((last - firstSettled) / rebuildsBetween));
+    RecordProperty("bytesKeptPerBareRebuild", std::to_string(bareGrowth));
     RecordProperty("rebuilds", rebuilds);
     RecordProperty("presents", presents);
 }
