@@ -1,15 +1,22 @@
 #include "model/dxf_numbers.h"
 
+#include <bit>
 #include <charconv>
-#include <cmath>
+#include <cstring>
 #include <limits>
+
+#include <fast_float/fast_float.h>
 
 namespace {
 
-// Integers below 2^24 and powers of ten up to 10^10 are exact as floats.
-constexpr uint32_t exactMantissa = 1u << 24;
-constexpr int exactPowers = 11;
-constexpr float powersOfTen[exactPowers] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+// Powers of ten that are exact in double, and in float up to 10^10.
+constexpr int maxPlainDigits = 19;
+constexpr double doublePowersOfTen[maxPlainDigits + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                                          1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                                          1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+constexpr int maxFloatPower = 10;
+constexpr float floatPowersOfTen[maxFloatPower + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -41,33 +48,50 @@ struct Cursor {
     }
 };
 
-// For a number out of the float range: whether it is too large rather than
-// too small, told by the decimal position of its first significant digit.
-bool isTooLarge(const char* number, const char* end)
+// The eight characters from `text` as a number when all are digits, the
+// many digits that CAD programs write taken eight at a time.
+bool readEightDigits(const char* text, uint64_t& value)
 {
-    Cursor c{number, end};
-    while (c.sees('0'))
-        ++c.at;
-    long position = static_cast<long>(c.skipDigits()) - 1;
-    if (position < 0 && c.sees('.')) {
-        ++c.at;
-        while (c.sees('0')) {
-            ++c.at;
-            --position;
-        }
+    uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    // A byte below '0' turns the top bit of the difference on, one above
+    // '9' that of the sum.
+    if ((((word + 0x4646464646464646) | (word - 0x3030303030303030)) & 0x8080808080808080) != 0)
+        return false;
+    // The first character is the lowest byte: pairs, then fours, then all.
+    word -= 0x3030303030303030;
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
+    value = (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
+    return true;
+}
+
+// Rounds digits / 10^fractionDigits (at most 19 digits in all) to the
+// nearest float where that is quick and certain; false where fast_float has
+// to decide.
+bool roundPlainDecimal(uint64_t digits, int fractionDigits, float& value)
+{
+    // Both exact floats: a single division rounds correctly.
+    if (digits < (uint32_t{1} << 24) && fractionDigits <= maxFloatPower) {
+        value = static_cast<float>(digits) / floatPowersOfTen[fractionDigits];
+        return true;
     }
-    while (c.seesDigit() || c.sees('.'))
-        ++c.at;
-    if (c.sees('e') || c.sees('E')) {
-        ++c.at;
-        const bool negative = c.takeSign();
-        long exponent = 0;
-        for (; c.seesDigit(); ++c.at)
-            if (exponent < 1000000)
-                exponent = exponent * 10 + (*c.at - '0');
-        position += negative ? -exponent : exponent;
-    }
-    return position >= 0;
+    // In double the quotient is off by at most two units of its last place:
+    // the digits round once, the division once. Rounding it on to float then
+    // gives the nearest float unless a point halfway between two floats lies
+    // within that distance, that is unless the 29 bits that float drops are
+    // close to 1 followed by zeros.
+    const double quotient = static_cast<double>(digits) / doublePowersOfTen[fractionDigits];
+    constexpr uint64_t droppedMask = (uint64_t{1} << 29) - 1;
+    constexpr uint64_t halfway = uint64_t{1} << 28;
+    constexpr uint64_t margin = 3;
+    const uint64_t dropped = std::bit_cast<uint64_t>(quotient) & droppedMask;
+    if (dropped + margin - halfway <= 2 * margin)
+        return false;
+    value = static_cast<float>(quotient);
+    return true;
 }
 
 } // namespace
@@ -93,48 +117,32 @@ float parseDxfReal(std::string_view text)
     c.skipSpace();
     const bool negative = c.takeSign();
     const char* number = c.at;
-    // The digits as an integer and the number of them after the point, for
-    // the common short numbers that need no general conversion.
-    uint32_t mantissa = 0;
-    int fractionDigits = 0;
-    bool exact = true;
-    size_t digits = 0;
-    const auto takeDigits = [&](bool fraction) {
-        for (; c.seesDigit(); ++c.at, ++digits) {
-            if (mantissa >= exactMantissa / 10) {
-                exact = false;
-                continue;
-            }
-            mantissa = mantissa * 10 + static_cast<uint32_t>(*c.at - '0');
-            fractionDigits += fraction ? 1 : 0;
-        }
+    // The digits as an integer; it only counts with at most 19 of them.
+    uint64_t digits = 0;
+    const auto takeDigits = [&] {
+        const char* from = c.at;
+        for (uint64_t eight; c.end - c.at >= 8 && readEightDigits(c.at, eight); c.at += 8)
+            digits = digits * 100000000 + eight;
+        for (; c.seesDigit(); ++c.at)
+            digits = digits * 10 + static_cast<uint64_t>(*c.at - '0');
+        return static_cast<int>(c.at - from);
     };
-    takeDigits(false);
+    int digitCount = takeDigits();
+    int fractionDigits = 0;
     if (c.sees('.')) {
         ++c.at;
-        takeDigits(true);
+        fractionDigits = takeDigits();
+        digitCount += fractionDigits;
     }
-    if (digits == 0)
+    if (digitCount == 0)
         return 0.0f;
-    if (c.sees('e') || c.sees('E')) {
-        // An exponent counts only with at least one digit.
-        Cursor exponent{c.at + 1, c.end};
-        exponent.takeSign();
-        if (exponent.skipDigits() > 0) {
-            c.at = exponent.at;
-            exact = false;
-        }
-    }
-    // Both the digits and the power of ten are exact floats, so a single
-    // division rounds correctly.
-    if (exact && fractionDigits < exactPowers) {
-        const float value = static_cast<float>(mantissa) / powersOfTen[fractionDigits];
-        return negative ? -value : value;
-    }
-    // from_chars takes no '+' and would take "inf" and "nan": it only sees
-    // the unsigned number found above.
     float value = 0.0f;
-    if (std::from_chars(number, c.at, value, std::chars_format::general).ec == std::errc::result_out_of_range)
-        value = isTooLarge(number, c.at) ? std::numeric_limits<float>::infinity() : 0.0f;
+    const bool plain = digitCount <= maxPlainDigits && !c.sees('e') && !c.sees('E');
+    // fast_float rounds straight from the digits, never through a double,
+    // and gives infinity or 0 out of the float range. It finds the digits
+    // found above, so it cannot fail; the sign is ours, it only sees the
+    // unsigned number.
+    if (!(plain && roundPlainDecimal(digits, fractionDigits, value)))
+        fast_float::from_chars(number, c.end, value);
     return negative ? -value : value;
 }

@@ -98,10 +98,8 @@ void Model::fail(const char* message, const char* caption)
     file.close();
 }
 
-bool Model::readRoom(size_t room, TextLine& text)
+bool Model::endedEarly()
 {
-    if (file.readLine(room, text))
-        return true;
     fail("Predcasny koniec suboru.", "Chyba");
     return false;
 }
@@ -109,8 +107,8 @@ bool Model::readRoom(size_t room, TextLine& text)
 bool Model::readGroupCode()
 {
     TextLine text;
-    if (!readRoom(groupCodeRoom, text))
-        return false;
+    if (!file.readLine(groupCodeRoom, text))
+        return endedEarly();
     firstGroupCode = parseDxfInteger({text.text, text.length});
     return true;
 }
@@ -118,27 +116,27 @@ bool Model::readGroupCode()
 bool Model::readLine()
 {
     TextLine text;
-    if (!readRoom(lineRoom, text))
-        return false;
+    if (!file.readLine(lineRoom, text))
+        return endedEarly();
     // The line as a C string: it ends at its first zero byte, if any.
-    size_t length = 0;
+    lineLength = 0;
     for (size_t i = 0; i < text.length && text.text[i] != '\0'; ++i)
         if (text.text[i] != ' ')
-            line[length++] = text.text[i];
-    line[length] = '\0';
+            line[lineLength++] = text.text[i];
+    line[lineLength] = '\0';
     return true;
 }
 
 bool Model::readValue(float& value)
 {
     TextLine text;
-    if (!readRoom(coordinateRoom, text))
-        return false;
+    if (!file.readLine(coordinateRoom, text))
+        return endedEarly();
     value = parseDxfReal({text.text, text.length});
     return true;
 }
 
-bool Model::lineIs(const char* text) const { return std::strcmp(line, text) == 0; }
+bool Model::lineIs(std::string_view text) const { return std::string_view(line, lineLength) == text; }
 
 ModelLayer* Model::slotForNamedLayer()
 {

@@ -63,13 +63,14 @@ private:
 
     // Reads the drawing from `file`; true when the texture pass is due.
     bool readDrawing();
-    // Reads the next line into a room of that many characters; at the end of
-    // the file shows the early-end message and stops reading.
-    bool readRoom(size_t room, TextLine& text);
+    // Each reads the next line into the room its kind of line has; at the
+    // end of the file shows the early-end message and stops reading.
     bool readGroupCode();
     bool readLine();
     bool readValue(float& value);
     void readFace();
+    // Shows the early-end message, stops reading; false.
+    bool endedEarly();
     void loadLayerTextures();
     // Gives back the room that growing the face arrays left over.
     void trimFaceArrays();
@@ -77,11 +78,12 @@ private:
     // that has no layer name; null when all slots are taken.
     ModelLayer* slotForNamedLayer();
     ModelLayer* slotForUnnamedFaces();
-    bool lineIs(const char* text) const;
+    bool lineIs(std::string_view text) const;
     // Stops reading after a failure: closes the file, sets errorFlag.
     void fail(const char* message, const char* caption);
 
     LineReader file;
     char line[100] = {};
+    size_t lineLength = 0;
     int32_t firstGroupCode = 0;
 };

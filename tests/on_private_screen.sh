@@ -9,20 +9,40 @@
 set -uo pipefail
 
 folder=$(mktemp -d)
-# The server picks a free display number itself and writes it to fd 3 once
-# it takes connections, so tests started side by side never collide.
-# shellcheck disable=SC2086 # the options are meant to split
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 ${PRIVATE_SCREEN_OPTIONS:-} \
-    3>"$folder/display" >"$folder/server.log" 2>&1 &
-server=$!
+server=
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$folder"' EXIT
 
-for _ in $(seq 200); do
-    [ -s "$folder/display" ] && break
-    kill -0 "$server" 2>/dev/null || break
-    sleep 0.05
+# Starts the server; true once it answers. It picks a free display number
+# itself and writes it to fd 3 once it takes connections, so tests started
+# side by side never collide; a client then asks it for its root window, as a
+# server taking the number of one that is just going away has been seen not
+# to answer.
+start_server() {
+    : >"$folder/display"
+    # shellcheck disable=SC2086 # the options are meant to split
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 ${PRIVATE_SCREEN_OPTIONS:-} \
+        3>"$folder/display" >"$folder/server.log" 2>&1 &
+    server=$!
+    for _ in $(seq 200); do
+        [ -s "$folder/display" ] && break
+        kill -0 "$server" 2>/dev/null || return 1
+        sleep 0.05
+    done
+    [ -s "$folder/display" ] || return 1
+    for _ in $(seq 20); do
+        xwininfo -root -display ":$(head -n 1 "$folder/display")" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+started=false
+for _ in 1 2 3; do
+    start_server && { started=true; break; }
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
 done
-if [ ! -s "$folder/display" ]; then
+if ! $started; then
     echo "the private X server did not start:" >&2
     cat "$folder/server.log" >&2
     exit 1

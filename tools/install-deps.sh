@@ -11,7 +11,7 @@ set -euo pipefail
 # The message boxes are drawn with the X server's core fonts; an X server
 # with only its built-in ones cannot show them (xfonts-base).
 run_packages=(build-essential cmake pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-              xfonts-base)
+              libfast-float-dev xfonts-base)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
                python3 python3-ezdxf python3-pil libdxflib-dev libstb-dev xdotool x11-utils)
 # Only the -posix compilers have std::thread and std::mutex.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -143,8 +145,7 @@ TEST(DxfNumbersTest, RealsInTheUsualNotation)
 
 TEST(DxfNumbersTest, RealsRoundLikeFromChars)
 {
-    // Short numbers take a shortcut; it must round exactly as the general
-    // conversion does, whatever the digits.
+    // Short numbers, the most common in files, with any digits.
     std::mt19937 random(7);
     std::uniform_int_distribution<int> digit(0, 9);
     std::uniform_int_distribution<int> count(0, 12);
@@ -161,6 +162,66 @@ TEST(DxfNumbersTest, RealsRoundLikeFromChars)
         std::from_chars(text.data(), text.data() + text.size(), expected);
         ASSERT_EQ(parseDxfReal(text), expected) << text;
         ASSERT_EQ(parseDxfReal("-" + text), -expected) << text;
+    }
+}
+
+// The decimal number mantissa * 10^exponent, written as CAD programs write
+// it: plain up to 17 digits after the point, in exponent notation beyond.
+std::string decimalText(uint64_t mantissa, int exponent)
+{
+    std::string digits = std::to_string(mantissa);
+    const int pointAt = static_cast<int>(digits.size()) + exponent;
+    if (exponent >= 0 && pointAt <= 17)
+        return digits + std::string(static_cast<size_t>(exponent), '0');
+    if (pointAt > 0 && exponent < 0)
+        return digits.insert(static_cast<size_t>(pointAt), ".");
+    if (pointAt <= 0 && pointAt > -17)
+        return "0." + std::string(static_cast<size_t>(-pointAt), '0') + digits;
+    return digits.insert(1, ".") + "e" + std::to_string(pointAt - 1);
+}
+
+// The decimals of `digits` significant digits nearest to the value: the
+// nearest one and one unit of its last digit either side.
+std::vector<std::string> decimalsAround(double value, int digits)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
+    std::string mantissa = text;
+    const size_t e = mantissa.find('e');
+    const int exponent = std::stoi(mantissa.substr(e + 1)) - (digits - 1);
+    mantissa.erase(e);
+    mantissa.erase(1, 1);  // the point
+    const uint64_t nearest = std::stoull(mantissa);
+    return {decimalText(nearest - 1, exponent), decimalText(nearest, exponent), decimalText(nearest + 1, exponent)};
+}
+
+TEST(DxfNumbersTest, LongRealsRoundExactly)
+{
+    // CAD programs write 9 and 17 significant digits; 19 are the most that a
+    // real without an exponent may have to be rounded through a double. The
+    // hard cases lie at and right beside the points halfway between two
+    // floats: there, going through a double can round twice and land on the
+    // wrong float. Random floats of every size, subnormal to the largest,
+    // and the overflow edge; glibc's strtof rounds exactly and is the
+    // reference.
+    std::mt19937 random(20240620);
+    std::uniform_int_distribution<uint32_t> finiteBits(0, std::bit_cast<uint32_t>(FLT_MAX));
+    std::vector<double> halfways;
+    for (int i = 0; i < 100000; ++i) {
+        const float below = std::bit_cast<float>(finiteBits(random));
+        halfways.push_back((double{below} + double{std::nextafter(below, INFINITY)}) / 2);
+    }
+    // Past the largest float, what rounds to infinity starts halfway to 2^128.
+    halfways.push_back(0x1.ffffffp127);
+    for (double halfway : halfways) {
+        for (int digits : {9, 17, 19}) {
+            for (const std::string& text : decimalsAround(halfway, digits)) {
+                const float expected = std::strtof(text.c_str(), nullptr);
+                ASSERT_EQ(std::bit_cast<uint32_t>(parseDxfReal(text)), std::bit_cast<uint32_t>(expected)) << text;
+                ASSERT_EQ(std::bit_cast<uint32_t>(parseDxfReal("-" + text)), std::bit_cast<uint32_t>(-expected))
+                    << text;
+            }
+        }
     }
 }
 
