@@ -17,3 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# fast_float, header-only, from the host's package: see host-fast-float/.
+set(FastFloat_DIR ${CMAKE_CURRENT_LIST_DIR}/host-fast-float)

@@ -15,7 +15,7 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libgl1-mesa-dev libgl
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
                python3 python3-ezdxf python3-pil libdxflib-dev libstb-dev xdotool x11-utils)
 # Only the -posix compilers have std::thread and std::mutex.
-windows_packages=(cmake g++-mingw-w64-i686-posix)
+windows_packages=(cmake g++-mingw-w64-i686-posix libfast-float-dev)
 # 32-bit Wine draws with the host's Mesa through the i386 GL and X libraries.
 wine_packages=(wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libxrandr2:i386
                libxcursor1:i386 libxi6:i386 libxinerama1:i386 libxrender1:i386 libxcomposite1:i386
