@@ -153,7 +153,7 @@ static void applyPixelFormat(const PixelFormatRequest& request)
 }
 
 PlatformWindow* backend::createWindow(const char* title, int width, int height, bool fullscreen,
-                             const PixelFormatRequest& request)
+                                      const PixelFormatRequest& request)
 {
     if (!sdl.videoReady || sdl.window)
         return nullptr;
