@@ -6,11 +6,12 @@
 # Wine's crash dialog is off, or a crash would wait on a dialog no one
 # sees, and Wine manages the windows itself, or every DestroyWindow would
 # wait for a window manager. Without .NET and the HTML engine, the new
-# prefix offers to download neither in a dialog no one answers. Every Wine
+# prefix offers to download neither in a dialog no one answers; without
+# the menu builder, Wine writes nothing in the home folder. Every Wine
 # call has a time limit.
 set -uo pipefail
 
-export WINEPREFIX=$1 WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$1 WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 shift
 mkdir -p "$(dirname "$WINEPREFIX")"
 {
