@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the suite in a normal build and again with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzzer for a
-# bounded time (FUZZ_SECONDS, 60 by default). CTest gives every test that
-# draws a private Xvfb screen with Mesa's software rasterizer, display or
-# not, so they see the same screen everywhere, and sets the sanitizers'
-# options itself.
+# bounded time (FUZZ_SECONDS, 60 by default), then the 32-bit Windows cross
+# build's suite and the program itself under Wine. CTest gives every test
+# that draws a private Xvfb screen with Mesa's software rasterizer, display
+# or not, so they see the same screen everywhere, and sets the sanitizers'
+# options itself; the Windows run shares one such screen.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
@@ -49,4 +50,26 @@ for entry in "${pids[@]}"; do
     fi
 done
 [ "$fuzz_failed" -eq 0 ]
+
+echo "== Windows cross build, tests under Wine"
+# The build lists each program's tests under Wine already. A Wine server
+# keeps the display its first program had, so the one that listed them
+# without a display must end before the suite runs on the private screen;
+# whatever ends this script, the last one goes with it.
+export WINEPREFIX=$PWD/build/windows-test/wine/prefix
+end_wine() {
+    timeout 30 wineserver -k 2>/dev/null || true
+    timeout 30 wineserver -w 2>/dev/null || true
+}
+trap end_wine EXIT
+build build/windows-test --toolchain cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DGHOSTTRAIL_BENCH=OFF
+# A Wine that cannot run 32-bit programs prints nothing and exits 0, so
+# what the programs print is checked, not only how they end.
+listed=$(tests/under_wine.sh "$WINEPREFIX" build/windows-test/tests/support_tests.exe --gtest_list_tests)
+grep -q '^Stopwatch' <<<"$listed" || { echo "Wine ran no 32-bit program: install wine32:i386" >&2; exit 1; }
+end_wine
+tests/on_private_screen.sh ctest --test-dir build/windows-test -j "$jobs" --no-tests=error --output-on-failure \
+    | tee build/windows-test/ctest.log
+grep -q '^100% tests passed' build/windows-test/ctest.log
 echo "== all tests passed"

@@ -197,7 +197,7 @@ Palette readPalette(const uint8_t* data, const BmpLayout& layout)
 {
     Palette palette{};
     const uint8_t* entry = data + layout.paletteOffset;
-    for (uint64_t i = 0; i < layout.paletteEntries; ++i, entry += layout.paletteEntryBytes) {
+    for (size_t i = 0; i < layout.paletteEntries; ++i, entry += layout.paletteEntryBytes) {
         palette[i * 3] = entry[2];
         palette[i * 3 + 1] = entry[1];
         palette[i * 3 + 2] = entry[0];

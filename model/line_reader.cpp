@@ -7,7 +7,9 @@ LineReader::~LineReader() { close(); }
 bool LineReader::openFile(const char* path)
 {
     close();
-    file = std::fopen(path, "r");
+    // Binary: the reader turns CR LF into LF itself, and a C library that
+    // translates text files would do it a second time (and stop at Ctrl-Z).
+    file = std::fopen(path, "rb");
     if (file == nullptr)
         return false;
     // The blocks go straight into our buffer, not through the stream's.

@@ -1,32 +1,36 @@
 #include "platform/clock.h"
 
-#include <SDL.h>
-
+#include "platform/backend.h"
 #include "platform/script.h"
+
+// The test script when it drives the clocks, else null.
+static PlatformScript* clockScript()
+{
+    PlatformScript* script = platformScript();
+    return script && script->scriptClocks ? script : nullptr;
+}
 
 bool queryPerformanceFrequency(int64_t& ticksPerSecond)
 {
-    if (PlatformScript* script = platformScript(); script && script->scriptClocks) {
+    if (PlatformScript* script = clockScript()) {
         if (!script->hasPerformanceCounter)
             return false;
         ticksPerSecond = script->ticksPerSecond;
         return true;
     }
-    ticksPerSecond = static_cast<int64_t>(SDL_GetPerformanceFrequency());
-    return ticksPerSecond != 0;
+    return backend::queryPerformanceFrequency(ticksPerSecond);
 }
 
 int64_t queryPerformanceCounter()
 {
-    if (PlatformScript* script = platformScript(); script && script->scriptClocks)
+    if (PlatformScript* script = clockScript())
         return script->counter;
-    return static_cast<int64_t>(SDL_GetPerformanceCounter());
+    return backend::queryPerformanceCounter();
 }
 
 uint32_t readMillisecondClock()
 {
-    if (PlatformScript* script = platformScript(); script && script->scriptClocks)
+    if (PlatformScript* script = clockScript())
         return script->milliseconds;
-    // SDL2's tick count is 32 bits wide and wraps like the clock we promise.
-    return SDL_GetTicks();
+    return backend::readMillisecondClock();
 }

@@ -1,27 +1,10 @@
 #include "platform/message_box.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/script.h"
-
-static Uint32 iconFlags(MessageIcon icon)
-{
-    switch (icon) {
-    case MessageIcon::Error:
-        return SDL_MESSAGEBOX_ERROR;
-    case MessageIcon::Warning:
-        return SDL_MESSAGEBOX_WARNING;
-    case MessageIcon::Information:
-    case MessageIcon::Question: // SDL has no question icon
-        return SDL_MESSAGEBOX_INFORMATION;
-    case MessageIcon::None:
-        break;
-    }
-    return 0;
-}
 
 // Control characters become spaces: a caption can be a file path taken from
 // a model file, and it must neither break the line nor drive the terminal.
@@ -42,6 +25,18 @@ static MessageAnswer writeToStandardError(const char* text, const char* caption)
     return MessageAnswer::None;
 }
 
+static MessageAnswer scriptedAnswer(PlatformScript& script, MessageButtons buttons)
+{
+    if (buttons == MessageButtons::Ok)
+        return MessageAnswer::Ok;
+    MessageAnswer answer = MessageAnswer::No;
+    if (!script.answers.empty()) {
+        answer = script.answers.front();
+        script.answers.pop_front();
+    }
+    return answer;
+}
+
 MessageAnswer showMessageBox(const char* text, const char* caption, MessageButtons buttons, MessageIcon icon)
 {
     if (PlatformScript* script = platformScript()) {
@@ -50,36 +45,10 @@ MessageAnswer showMessageBox(const char* text, const char* caption, MessageButto
             script->onMessageBox();
         if (script->messageBoxesCannotBeShown)
             return writeToStandardError(text, caption);
-        if (buttons == MessageButtons::Ok)
-            return MessageAnswer::Ok;
-        MessageAnswer answer = MessageAnswer::No;
-        if (!script->answers.empty()) {
-            answer = script->answers.front();
-            script->answers.pop_front();
-        }
-        return answer;
+        return scriptedAnswer(*script, buttons);
     }
-
-    const SDL_MessageBoxButtonData okButton[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"},
-    };
-    const SDL_MessageBoxButtonData yesNoButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
-    };
-    const bool yesNo = buttons == MessageButtons::YesNo;
-    SDL_MessageBoxData box{};
-    box.flags = iconFlags(icon);
-    box.window = nullptr; // no owner window
-    box.title = caption;
-    box.message = text;
-    box.numbuttons = yesNo ? 2 : 1;
-    box.buttons = yesNo ? yesNoButtons : okButton;
-
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0)
+    MessageAnswer answer = MessageAnswer::None;
+    if (!backend::showMessageBox(text, caption, buttons, icon, answer))
         return writeToStandardError(text, caption);
-    if (!yesNo)
-        return MessageAnswer::Ok;
-    return pressed == 1 ? MessageAnswer::Yes : pressed == 2 ? MessageAnswer::No : MessageAnswer::None;
+    return answer;
 }

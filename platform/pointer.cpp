@@ -1,9 +1,7 @@
 #include "platform/pointer.h"
 
-#include <SDL.h>
-
+#include "platform/backend.h"
 #include "platform/script.h"
-#include "platform/sdl_state.h"
 
 // The test script when it drives the pointer, else null.
 static PlatformScript* pointerScript()
@@ -14,12 +12,9 @@ static PlatformScript* pointerScript()
 
 int showPointer(bool show)
 {
-    PlatformScript* script = pointerScript();
-    int& count = script ? script->pointerCount : sdl.pointerCount;
-    count += show ? 1 : -1;
-    if (!script && sdl.videoReady)
-        SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
-    return count;
+    if (PlatformScript* script = pointerScript())
+        return script->pointerCount += show ? 1 : -1;
+    return backend::showPointer(show);
 }
 
 void getPointerPosition(int& x, int& y)
@@ -30,18 +25,7 @@ void getPointerPosition(int& x, int& y)
         ++script->pointerReads;
         return;
     }
-    if (sdl.pointerRelative) {
-        SDL_PumpEvents();
-        int dx = 0;
-        int dy = 0;
-        SDL_GetRelativeMouseState(&dx, &dy);
-        sdl.pointerX += dx;
-        sdl.pointerY += dy;
-        x = sdl.pointerX;
-        y = sdl.pointerY;
-        return;
-    }
-    SDL_GetGlobalMouseState(&x, &y);
+    backend::getPointerPosition(x, y);
 }
 
 void setPointerPosition(int x, int y)
@@ -51,17 +35,5 @@ void setPointerPosition(int x, int y)
         script->pointerY = y;
         return;
     }
-    if (!sdl.videoReady)
-        return;
-    if (!sdl.pointerRelative) {
-        if (SDL_WarpMouseGlobal(x, y) == 0)
-            return;
-        // The window system refuses to move the pointer (Wayland does): read
-        // relative motion from now on, measured from the point asked for.
-        SDL_SetRelativeMouseMode(SDL_TRUE);
-        sdl.pointerRelative = true;
-    }
-    SDL_GetRelativeMouseState(nullptr, nullptr);
-    sdl.pointerX = x;
-    sdl.pointerY = y;
+    backend::setPointerPosition(x, y);
 }

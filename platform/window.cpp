@@ -1,16 +1,16 @@
 #include "platform/window.h"
 
-#include <SDL.h>
-
-#include <cstdio>
-#include <string>
-
+#include "platform/backend.h"
 #include "platform/script.h"
-#include "platform/sdl_state.h"
 
-// Largest client side we ask the window system for; beyond it a window would
-// need gigabytes of frame buffer, and such a request is a fault in the settings.
+// Largest side we ask the window system for; beyond it a window would need
+// gigabytes of frame buffer, and such a request is a fault in the settings.
 constexpr int largestWindowSide = 16384;
+
+static bool sizeIsPlausible(int width, int height)
+{
+    return width > 0 && height > 0 && width <= largestWindowSide && height <= largestWindowSide;
+}
 
 static bool stepFails(WindowStep step)
 {
@@ -18,269 +18,107 @@ static bool stepFails(WindowStep step)
     return script && script->failingStep == step;
 }
 
-// The device context of a window is the window itself: SDL draws into the
-// window's own drawable.
-static PlatformDeviceContext* asDeviceContext(PlatformWindow* window)
-{
-    return reinterpret_cast<PlatformDeviceContext*>(window);
-}
-
-static PlatformWindow* asWindow(PlatformDeviceContext* deviceContext)
-{
-    return reinterpret_cast<PlatformWindow*>(deviceContext);
-}
-
-static void loadWindowIcon(SDL_Window* window)
-{
-    if (SDL_Surface* icon = SDL_LoadBMP("data/icon.bmp")) {
-        SDL_SetWindowIcon(window, icon);
-        SDL_FreeSurface(icon);
-    }
-}
-
-// SDL falls back to drivers that draw into memory or onto a console
-// without a window; the program would then run unseen until killed.
-static bool showsWindows(const char* driver)
-{
-    for (const char* windowSystem : {"x11", "wayland", "windows", "cocoa"})
-        if (SDL_strcmp(driver, windowSystem) == 0)
-            return true;
-    return false;
-}
-
-static std::string environmentValue(const char* name)
-{
-    const char* value = SDL_getenv(name);
-    return value ? value : "";
-}
-
-// One line for the user: what to set, or what to change. driverStarted:
-// SDL did start a video driver, just not one that shows windows.
-static std::string missingDisplayLine(bool driverStarted)
-{
-    const std::string forced = environmentValue("SDL_VIDEODRIVER");
-    if (driverStarted && !forced.empty())
-        return "Ghosttrail needs a display it can open a window on, but SDL_VIDEODRIVER=" + forced +
-               " picks one that shows nothing: unset SDL_VIDEODRIVER, or set it to x11 or wayland.";
-    const std::string x = environmentValue("DISPLAY");
-    const std::string wayland = environmentValue("WAYLAND_DISPLAY");
-    if (x.empty() && wayland.empty())
-        return "Ghosttrail needs a display: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the screen to "
-               "open its window on.";
-    std::string tried;
-    if (!x.empty())
-        tried = "DISPLAY=" + x;
-    if (!wayland.empty())
-        tried += (tried.empty() ? "" : " or ") + ("WAYLAND_DISPLAY=" + wayland);
-    return "Ghosttrail needs a display, but none answers at " + tried + ".";
-}
-
-static bool refuse(bool driverStarted)
-{
-    std::fprintf(stderr, "%s\n", missingDisplayLine(driverStarted).c_str());
-    return false;
-}
-
-bool startWindowSystem()
-{
-    if (sdl.videoReady)
-        return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return refuse(false);
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || !showsWindows(driver)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return refuse(true);
-    }
-    SDL_DisableScreenSaver();
-    sdl.videoReady = true;
-    return true;
-}
+bool startWindowSystem() { return backend::startWindowSystem(); }
 
 bool registerWindowClass()
 {
     if (stepFails(WindowStep::RegisterClass))
         return false;
-    return startWindowSystem();
+    return backend::registerWindowClass();
 }
 
-// The window system stays up from the first registration to the end of
-// the program: restarting it on every F1 would forget the keys held down
-// (their releases would then never arrive) and the keyboard's repeat.
+// A teardown step always takes its object down; a scripted failure only
+// changes what it reports.
 bool unregisterWindowClass()
 {
-    return !stepFails(WindowStep::UnregisterClass);
+    const bool unregistered = backend::unregisterWindowClass();
+    return unregistered && !stepFails(WindowStep::UnregisterClass);
 }
 
-void quitWindowSystem()
-{
-    if (sdl.videoReady) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        sdl.videoReady = false;
-        sdl.pointerRelative = false;
-    }
-}
-
-static bool sizeIsPlausible(int width, int height)
-{
-    return width > 0 && height > 0 && width <= largestWindowSide && height <= largestWindowSide;
-}
+void quitWindowSystem() { backend::quitWindowSystem(); }
 
 DisplayChange changeDisplayMode(int width, int height, int bits)
 {
-    sdl.fullscreenModePending = false;
     if (PlatformScript* script = platformScript(); script && script->scriptDisplayChange) {
-        sdl.fullscreenModePending = script->displayChangeResult == DisplayChange::Successful;
+        backend::assumeDisplayChange(script->displayChangeResult);
         return script->displayChangeResult;
     }
-    if (!sdl.videoReady)
-        return DisplayChange::Failed;
     if (!sizeIsPlausible(width, height) || bits <= 0)
         return DisplayChange::BadMode;
-
-    SDL_DisplayMode wanted{};
-    wanted.w = width;
-    wanted.h = height;
-    wanted.format = bits <= 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-    SDL_DisplayMode closest{};
-    // A mode counts only when the display really offers width x height; the
-    // colour depth is matched as closely as the display allows.
-    if (!SDL_GetClosestDisplayMode(0, &wanted, &closest) || closest.w != width || closest.h != height)
-        return DisplayChange::BadMode;
-    sdl.fullscreenMode = closest;
-    sdl.fullscreenModePending = true;
-    return DisplayChange::Successful;
+    return backend::changeDisplayMode(width, height, bits);
 }
 
-void restoreDisplayMode()
-{
-    sdl.fullscreenModePending = false;
-    if (sdl.window && sdl.window->fullscreen && sdl.window->window)
-        SDL_SetWindowFullscreen(sdl.window->window, 0);
-}
-
-static void applyPixelFormat(const PixelFormatRequest& request)
-{
-    const int channelBits = request.colorBits <= 16 ? 5 : 8;
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channelBits);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, request.doubleBuffer ? 1 : 0);
-}
+void restoreDisplayMode() { backend::restoreDisplayMode(); }
 
 PlatformWindow* createWindow(const char* title, int width, int height, bool fullscreen,
                              const PixelFormatRequest& request)
 {
-    if (stepFails(WindowStep::CreateWindow) || !sdl.videoReady || sdl.window)
+    if (stepFails(WindowStep::CreateWindow) || !sizeIsPlausible(width, height))
         return nullptr;
-    if (!sizeIsPlausible(width, height))
-        return nullptr;
-    if (fullscreen && !sdl.fullscreenModePending)
-        return nullptr;
-
-    applyPixelFormat(request);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (fullscreen)
-        flags |= SDL_WINDOW_BORDERLESS;
-    else
-        flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* window = SDL_CreateWindow(title, 0, 0, width, height, flags);
-    if (!window)
-        return nullptr;
-    if (fullscreen) {
-        if (SDL_SetWindowDisplayMode(window, &sdl.fullscreenMode) != 0 ||
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
-            SDL_DestroyWindow(window);
-            return nullptr;
-        }
-    }
-    loadWindowIcon(window);
-    if (PlatformScript* script = platformScript())
+    PlatformWindow* window = backend::createWindow(title, width, height, fullscreen, request);
+    if (PlatformScript* script = platformScript(); script && window)
         script->createdWindows.push_back({width, height, fullscreen});
-
-    sdl.window = new PlatformWindow{window, fullscreen};
-    return sdl.window;
+    return window;
 }
 
 bool destroyWindow(PlatformWindow* window)
 {
-    if (!window || window != sdl.window)
-        return false;
-    SDL_DestroyWindow(window->window);
-    delete window;
-    sdl.window = nullptr;
-    return !stepFails(WindowStep::DestroyWindow);
+    const bool destroyed = backend::destroyWindow(window);
+    return destroyed && !stepFails(WindowStep::DestroyWindow);
 }
 
 PlatformDeviceContext* getDeviceContext(PlatformWindow* window)
 {
-    if (stepFails(WindowStep::GetDeviceContext) || !window)
+    if (stepFails(WindowStep::GetDeviceContext))
         return nullptr;
-    return asDeviceContext(window);
+    return backend::getDeviceContext(window);
 }
 
 bool releaseDeviceContext(PlatformWindow* window, PlatformDeviceContext* deviceContext)
 {
-    return window && asWindow(deviceContext) == window && !stepFails(WindowStep::ReleaseDeviceContext);
+    const bool released = backend::releaseDeviceContext(window, deviceContext);
+    return released && !stepFails(WindowStep::ReleaseDeviceContext);
 }
 
 int choosePixelFormat(PlatformDeviceContext* deviceContext, const PixelFormatRequest& request)
 {
-    if (stepFails(WindowStep::ChoosePixelFormat) || !deviceContext)
+    if (stepFails(WindowStep::ChoosePixelFormat))
         return 0;
-    // The window was made with this request; format 1 names it.
-    return request.colorBits > 0 ? 1 : 0;
+    return backend::choosePixelFormat(deviceContext, request);
 }
 
 bool setPixelFormat(PlatformDeviceContext* deviceContext, int format)
 {
     if (stepFails(WindowStep::SetPixelFormat))
         return false;
-    return deviceContext && format == 1;
+    return backend::setPixelFormat(deviceContext, format);
 }
 
 PlatformGLContext* createGLContext(PlatformDeviceContext* deviceContext)
 {
-    if (stepFails(WindowStep::CreateContext) || !deviceContext)
+    if (stepFails(WindowStep::CreateContext))
         return nullptr;
-    SDL_GLContext context = SDL_GL_CreateContext(asWindow(deviceContext)->window);
-    // Creating makes it current in SDL; current-ness is the next step's job.
-    if (context)
-        SDL_GL_MakeCurrent(asWindow(deviceContext)->window, nullptr);
-    return static_cast<PlatformGLContext*>(context);
+    return backend::createGLContext(deviceContext);
 }
 
 bool makeGLContextCurrent(PlatformDeviceContext* deviceContext, PlatformGLContext* context)
 {
     if (!context) {
-        const bool released = SDL_GL_MakeCurrent(sdl.window ? sdl.window->window : nullptr, nullptr) == 0;
+        const bool released = backend::makeGLContextCurrent(nullptr, nullptr);
         return released && !stepFails(WindowStep::ReleaseCurrent);
     }
-    if (stepFails(WindowStep::MakeCurrent) || !deviceContext)
+    if (stepFails(WindowStep::MakeCurrent))
         return false;
-    return SDL_GL_MakeCurrent(asWindow(deviceContext)->window, static_cast<SDL_GLContext>(context)) == 0;
+    return backend::makeGLContextCurrent(deviceContext, context);
 }
 
 bool deleteGLContext(PlatformGLContext* context)
 {
-    if (!context)
-        return false;
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
-    return !stepFails(WindowStep::DeleteContext);
+    const bool deleted = backend::deleteGLContext(context);
+    return deleted && !stepFails(WindowStep::DeleteContext);
 }
 
-void showWindow(PlatformWindow* window)
-{
-    if (!window)
-        return;
-    SDL_ShowWindow(window->window);
-    SDL_RaiseWindow(window->window);
-}
+void showWindow(PlatformWindow* window) { backend::showWindow(window); }
 
 void swapBuffers(PlatformDeviceContext* deviceContext)
 {
@@ -289,14 +127,7 @@ void swapBuffers(PlatformDeviceContext* deviceContext)
             script->onPresent();
         ++script->presentedFrames;
     }
-    if (deviceContext)
-        SDL_GL_SwapWindow(asWindow(deviceContext)->window);
+    backend::swapBuffers(deviceContext);
 }
 
-void getClientSize(PlatformWindow* window, int& width, int& height)
-{
-    width = 0;
-    height = 0;
-    if (window)
-        SDL_GetWindowSize(window->window, &width, &height);
-}
+void getClientSize(PlatformWindow* window, int& width, int& height) { backend::getClientSize(window, width, height); }

@@ -2,13 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <new>
 #include <string>
-#include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/gl.h"
 #include "records/settings.h"
 #include "scene/scene.h"
@@ -24,23 +23,12 @@ std::string captureName(int index)
     return name;
 }
 
-// A folder opens for reading too, so it counts as taken: no file can
-// replace it. Non-blocking, so a FIFO under the name does not wait for a
-// writer.
-bool opensForReading(const std::string& name)
-{
-    const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK);
-    if (descriptor < 0)
-        return false;
-    close(descriptor);
-    return true;
-}
-
 std::string firstFreeCaptureName()
 {
     for (int index = 0; index < captureNameCount - 1; ++index) {
         std::string name = captureName(index);
-        if (!opensForReading(name))
+        // A folder opens too, so it counts as taken: no file can replace it.
+        if (!opensForReading(name.c_str()))
             return name;
     }
     return captureName(captureNameCount - 1);
@@ -70,15 +58,14 @@ size_t pictureBytes(int32_t width, int32_t height)
 bool writeWholeFile(const std::string& name, const uint8_t* bytes, size_t count)
 {
     const std::string partName = name + ".part";
-    // What an interrupted capture left goes; unlink never removes a folder.
-    unlink(partName.c_str());
-    // Created afresh ("x"), so never written through a link put in its place.
-    FILE* file = std::fopen(partName.c_str(), "wbx");
+    // What an interrupted capture left goes.
+    removeFile(partName.c_str());
+    FILE* file = createNewFile(partName.c_str());
     if (file == nullptr)
         return false;
     const bool written = std::fwrite(bytes, 1, count, file) == count;
     const bool closed = std::fclose(file) == 0;
-    if (written && closed && std::rename(partName.c_str(), name.c_str()) == 0)
+    if (written && closed && replaceFile(partName.c_str(), name.c_str()))
         return true;
     std::remove(partName.c_str());
     return false;

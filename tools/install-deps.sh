@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a task needs are installed.
 #   tools/install-deps.sh run    what building and running the program needs
-#   tools/install-deps.sh test   that, plus what the tests, fuzzers and benchmarks need
+#   tools/install-deps.sh windows  what cross-building the 32-bit Windows program needs
+#   tools/install-deps.sh test   all of that, plus what the tests, fuzzers and
+#                                benchmarks need, the Windows ones under Wine included
 # As root, missing packages are installed with apt-get; otherwise the exact
 # command to run is printed and the script fails.
 set -euo pipefail
@@ -12,11 +14,18 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libgl1-mesa-dev libgl
               libfast-float-dev xfonts-base)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
                python3 python3-ezdxf python3-pil libdxflib-dev libstb-dev xdotool x11-utils)
+# Only the -posix compilers have std::thread and std::mutex.
+windows_packages=(cmake g++-mingw-w64-i686-posix libfast-float-dev)
+# 32-bit Wine draws with the host's Mesa through the i386 GL and X libraries.
+wine_packages=(wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libxrandr2:i386
+               libxcursor1:i386 libxi6:i386 libxinerama1:i386 libxrender1:i386 libxcomposite1:i386
+               libxfixes3:i386 libxxf86vm1:i386)
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;
-    test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    windows) wanted=("${windows_packages[@]}") ;;
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${wine_packages[@]}") ;;
+    *) echo "usage: $0 run|windows|test" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -27,11 +36,19 @@ for package in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# Packages of another architecture come only once dpkg knows it.
+add_i386=false
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    add_i386=true
+fi
+
 if [ "$(id -u)" -ne 0 ]; then
     echo "Ghosttrail needs these Debian packages first:" >&2
+    "$add_i386" && echo "  sudo dpkg --add-architecture i386 && sudo apt-get update" >&2
     echo "  sudo apt-get install ${missing[*]}" >&2
     exit 1
 fi
+"$add_i386" && dpkg --add-architecture i386
 echo "Installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq

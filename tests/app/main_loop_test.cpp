@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/virtual_keys.h"
 #include "tests/app/app_fixture.h"
 #include "tests/common/private_screen.h"
@@ -107,7 +109,13 @@ TEST_F(MainLoopTest, F1TwiceFlipsFullscreenAndBackKeepingSettingsAndKeys)
 {
     ASSERT_TRUE(onPrivateScreen());
     // The Xvfb screen of the test run is 1280 x 1024, so that mode exists.
-    writeSettings("width=1280\nheight=1024\nfullscreen=no\ncolorbit=24\n");
+    // Windows counts its 24 colour bits as 32 bits per pixel.
+#ifdef _WIN32
+    const char* const screenBits = "32";
+#else
+    const char* const screenBits = "24";
+#endif
+    writeSettings((std::string("width=1280\nheight=1024\nfullscreen=no\ncolorbit=") + screenBits + "\n").c_str());
     script.messages = {key(MessageKind::KeyDown, vk::letter('W')),
                        key(MessageKind::KeyDown, vk::F1),
                        endOfBatch(),

@@ -19,9 +19,10 @@ require_private_screen() {
     exit 1
 }
 
-# Starts the program in the current folder; its pid is in $pid.
+# Starts the program (a command and its arguments) in the current folder;
+# its pid is in $pid.
 start_program() {
-    "$1" &
+    "$@" &
     pid=$!
     trap finish EXIT
 }

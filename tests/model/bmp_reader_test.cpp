@@ -1,7 +1,6 @@
 #include "model/bmp_reader.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "model/image.h"
+#include "tests/common/process_memory.h"
 #include "tests/common/bmp_file.h"
 
 namespace {
@@ -104,12 +104,9 @@ void expectPeakGrowthBelow(const std::function<bool()>& work, long limitBytes)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            rusage before{};
-            getrusage(RUSAGE_SELF, &before);
+            const long long before = peakMemoryBytes();
             const bool refused = work();
-            rusage after{};
-            getrusage(RUSAGE_SELF, &after);
-            const long grewBytes = (after.ru_maxrss - before.ru_maxrss) * 1024;
+            const long long grewBytes = peakMemoryBytes() - before;
             std::_Exit(refused && grewBytes < limitBytes ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include "model/model.h"
 #include "tests/model/dxf_fixture.h"
@@ -18,9 +21,18 @@ using Faces = std::map<std::string, std::vector<std::vector<double>>>;  // layer
 
 const std::string modelPath = std::string(GHOSTTRAIL_SOURCE_DIR) + "/data/6kriz.dxf";
 
-// The faces as ezdxf reads them, through tests/model/dxf_faces.py; false
-// with the script's output when Debian's python3 or ezdxf is missing.
-bool readWithEzdxf(Faces& faces, std::string& output)
+#ifdef GHOSTTRAIL_EZDXF_FACES
+// Wine runs no Linux programs: the build ran tests/model/dxf_faces.py on
+// the host and left its output here.
+bool readEzdxfOutput(std::string& output)
+{
+    std::ifstream file(GHOSTTRAIL_EZDXF_FACES, std::ios::binary);
+    output.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return file.is_open() && !output.empty();
+}
+#else
+// Runs tests/model/dxf_faces.py; false when Debian's python3 or ezdxf is missing.
+bool readEzdxfOutput(std::string& output)
 {
     const std::string command = "/usr/bin/python3 " + std::string(GHOSTTRAIL_SOURCE_DIR) +
                                 "/tests/model/dxf_faces.py " + modelPath + " 2>&1";
@@ -31,7 +43,14 @@ bool readWithEzdxf(Faces& faces, std::string& output)
     while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
         output += buffer;
     const int status = pclose(pipe);
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+#endif
+
+// The faces as ezdxf reads them; false with the script's output when it failed.
+bool readWithEzdxf(Faces& faces, std::string& output)
+{
+    if (!readEzdxfOutput(output))
         return false;
 
     std::istringstream lines(output);

@@ -41,7 +41,12 @@ answer_box() { # caption, key
         sleep 0.1
     done
     [ -n "$box" ] || fail "no message box \"$1\" appeared; on the screen: $(shown_captions)"
-    xdotool windowfocus --sync "$box"
+    # A box can be listed before it is mapped (Wine's are, for a moment),
+    # and until then it refuses the focus.
+    for _ in $(seq $patience); do
+        xdotool windowfocus --sync "$box" 2>/dev/null && break
+        sleep 0.1
+    done
     xdotool key "$2"
     for _ in $(seq $patience); do
         [ -z "$(box_with_caption "$1")" ] && return 0

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <dlfcn.h>
 #include <filesystem>
 #include <new>
+#ifdef _WIN32
+#include <cstdlib>
+#else
+#include <dlfcn.h>
+#endif
 
 #include "platform/virtual_keys.h"
 #include "tests/scene/scene_fixture.h"
@@ -18,10 +22,23 @@ std::atomic<long> allocations{0};
 
 using OperatorNew = void* (*)(std::size_t);
 
+#ifdef _WIN32
+// Windows has no next definition to look up, and no sanitizer: the C++
+// library's operator new is malloc, which its operator delete frees.
+void* allocate(std::size_t size)
+{
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+
+OperatorNew nextOperatorNew(const char*) { return allocate; }
+#else
 OperatorNew nextOperatorNew(const char* mangledName)
 {
     return reinterpret_cast<OperatorNew>(dlsym(RTLD_NEXT, mangledName));
 }
+#endif
 
 } // namespace
 
@@ -63,8 +80,9 @@ void FrameAllocationTest::runFrameSequence()
 
 TEST_F(FrameAllocationTest, RunningFramesAllocateNothing)
 {
-    std::filesystem::copy_file(std::filesystem::path(GHOSTTRAIL_SOURCE_DIR) / "data/6kriz.dxf", "data/6kriz.dxf",
-                               std::filesystem::copy_options::overwrite_existing);
+    // Removed first: mingw's copy_file refuses to overwrite, whatever it is told.
+    std::filesystem::remove("data/6kriz.dxf");
+    std::filesystem::copy_file(std::filesystem::path(GHOSTTRAIL_SOURCE_DIR) / "data/6kriz.dxf", "data/6kriz.dxf");
     buildScene();
     // The first run lets the GL driver compile a program for every state
     // the frames use (Mesa's llvmpipe allocates while it compiles); the

@@ -51,6 +51,14 @@ TEST_F(FrameCaptureTest, AFolderThatCannotBeWrittenLeavesNoFileAndFramesGoOn)
 {
     buildScene();
     const std::filesystem::path scratch = std::filesystem::current_path();
+#ifdef _WIN32
+    // Windows keeps a working folder from being removed; a folder under the
+    // part file's name stops the capture just as surely.
+    std::filesystem::create_directory("screen00.raw.part");
+    keyTable[vk::letter('F')] = true;
+    frame(0.05);
+    EXPECT_FALSE(keyTable[vk::letter('F')]);
+#else
     std::filesystem::create_directory("gone");
     std::filesystem::current_path("gone");
     std::filesystem::remove(scratch / "gone"); // nothing, not even root, can create files here now
@@ -58,6 +66,7 @@ TEST_F(FrameCaptureTest, AFolderThatCannotBeWrittenLeavesNoFileAndFramesGoOn)
     frame(0.05);
     EXPECT_FALSE(keyTable[vk::letter('F')]);
     std::filesystem::current_path(scratch);
+#endif
     frame(0.05);
     for (const auto& entry : std::filesystem::directory_iterator(scratch))
         EXPECT_NE(entry.path().extension(), ".raw") << entry.path();

@@ -9,10 +9,12 @@
 #include <iterator>
 #include <limits>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 #include "platform/gl.h"
 #include "scene/screen_capture.h"
@@ -179,12 +181,18 @@ void makeEntry(const PresentEntry& entry)
     case EntryKind::Folder:
         fs::create_directory(entry.name);
         break;
+#ifndef _WIN32
     case EntryKind::Fifo:
         ASSERT_EQ(mkfifo(entry.name.c_str(), 0644), 0);
         break;
     case EntryKind::LinkToNowhere:
         fs::create_symlink("nowhere", entry.name);
         break;
+#else
+    case EntryKind::Fifo:
+    case EntryKind::LinkToNowhere:
+        FAIL() << "Windows has no FIFOs, and its links need privileges";
+#endif
     }
 }
 
@@ -203,6 +211,12 @@ bool entryIsKind(const std::string& name, EntryKind kind)
     }
     return false;
 }
+
+#ifdef _WIN32
+constexpr bool namesIgnoreCase = true;
+#else
+constexpr bool namesIgnoreCase = false;
+#endif
 
 struct NameCase {
     const char* what;
@@ -223,15 +237,18 @@ TEST_F(ScreenCaptureTest, TakesTheFirstNameThatDoesNotOpenForReading)
     const NameCase cases[] = {
         {"nothing present", {}, "screen00.raw"},
         {"a gap in the series", files({0, 1, 2, 3, 4, 6}), "screen05.raw"},
+        // Windows does not tell the cases apart: there screen00.RAW is taken.
         {"other names do not count", {{"screen0.raw", EntryKind::File}, {"screen00.RAW", EntryKind::File}},
-         "screen00.raw"},
+         namesIgnoreCase ? "screen01.raw" : "screen00.raw"},
         // A file cannot replace a folder.
         {"a folder", {{"screen00.raw", EntryKind::Folder}}, "screen01.raw"},
+#ifndef _WIN32
         // Opened without waiting for a writer.
         {"a FIFO", {{"screen00.raw", EntryKind::Fifo}}, "screen01.raw"},
         // Exists but cannot be opened, even by root: free, and the link
         // itself is replaced, its target not created.
         {"a link to nowhere", {{"screen00.raw", EntryKind::LinkToNowhere}}, "screen00.raw"},
+#endif
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -329,6 +346,17 @@ TEST_F(ScreenCaptureTest, FailsWithoutAPictureToHold)
     }
 }
 
+#ifdef _WIN32
+// Windows keeps a working folder from being removed; a folder under the
+// part file's name stops the file being made just as surely.
+TEST_F(ScreenCaptureTest, FailsWhenThePartFileCannotBeMade)
+{
+    fs::create_directory("screen00.raw.part");
+    EXPECT_FALSE(writeScreenCapture(windowWidth, windowHeight));
+    EXPECT_FALSE(fs::exists("screen00.raw"));
+    EXPECT_TRUE(fs::is_directory("screen00.raw.part"));
+}
+#else
 TEST_F(ScreenCaptureTest, FailsWhenTheWorkingFolderIsGone)
 {
     // Nothing, not even root, creates a file in a removed folder.
@@ -385,5 +413,7 @@ TEST_F(ScreenCaptureTest, FailsWhenTheFileCannotBeWrittenWhole)
         }
     }
 }
+
+#endif
 
 } // namespace

@@ -381,7 +381,7 @@ TEST_F(BitmapFontTest, BeginAndEndTextSetAndRestoreTheirState)
 }
 
 // How many of the first names OpenGL reports in use, by glIsList or glIsTexture.
-int countNamesInUse(GLboolean (*isInUse)(GLuint))
+int countNamesInUse(decltype(&glIsList) isInUse)
 {
     int count = 0;
     for (GLuint name = 1; name <= 4096; ++name)

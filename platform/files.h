@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdio>
+
+// Files by name, where the operating systems differ.
+
+// True when something under the name opens for reading, a folder included.
+// Never waits: a FIFO without a writer counts as well.
+bool opensForReading(const char* path);
+// A new file for binary writing, or null when the name is taken; a link put
+// under the name is never written through.
+FILE* createNewFile(const char* path);
+// Removes a file or a link; never a folder.
+void removeFile(const char* path);
+// Renames from over to, replacing a file under that name.
+bool replaceFile(const char* from, const char* to);

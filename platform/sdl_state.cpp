@@ -1,3 +1,0 @@
-#include "platform/sdl_state.h"
-
-SdlState sdl;

@@ -1,0 +1,15 @@
+#include <windows.h>
+
+#include "platform/backend.h"
+
+int backend::showPointer(bool show) { return ShowCursor(show ? TRUE : FALSE); }
+
+void backend::getPointerPosition(int& x, int& y)
+{
+    POINT position{};
+    GetCursorPos(&position);
+    x = position.x;
+    y = position.y;
+}
+
+void backend::setPointerPosition(int x, int y) { SetCursorPos(x, y); }

@@ -1,0 +1,31 @@
+#pragma once
+
+// Internal to the platform layer: the Win32 state behind its handles, in
+// one plain record. The handles the program holds are the system's own:
+// PlatformWindow is an HWND, PlatformDeviceContext an HDC and
+// PlatformGLContext an HGLRC.
+
+#include <windows.h>
+
+#include <deque>
+
+#include "platform/messages.h"
+#include "platform/window.h"
+
+struct Win32State {
+    HINSTANCE instance = nullptr;
+    bool classRegistered = false;
+    // What the window procedure made of the messages it was given, waiting
+    // for peekMessage.
+    std::deque<WindowMessage> received;
+};
+
+extern Win32State win32;
+
+constexpr const char* windowClassName = "OpenGL";
+
+LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+inline HWND asHandle(PlatformWindow* window) { return reinterpret_cast<HWND>(window); }
+inline HDC asHandle(PlatformDeviceContext* deviceContext) { return reinterpret_cast<HDC>(deviceContext); }
+inline HGLRC asHandle(PlatformGLContext* context) { return reinterpret_cast<HGLRC>(context); }

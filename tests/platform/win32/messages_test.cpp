@@ -1,0 +1,107 @@
+#include "platform/messages.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/virtual_keys.h"
+#include "platform/window.h"
+
+namespace {
+
+// Messages sent to a real window come out of peekMessage as the window
+// messages the program's window procedure expects.
+class MessageTranslation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startWindowSystem());
+        ASSERT_TRUE(registerWindowClass());
+        window = createWindow("Ghosttrail test", 320, 200, false, PixelFormatRequest{24, 16, true});
+        ASSERT_NE(window, nullptr);
+        WindowMessage drained;
+        while (peekMessage(drained)) {
+        }
+    }
+    void TearDown() override
+    {
+        destroyWindow(window);
+        WindowMessage drained;
+        while (peekMessage(drained)) {
+        }
+        unregisterWindowClass();
+    }
+
+    LRESULT send(UINT message, WPARAM wParam, LPARAM lParam = 0)
+    {
+        return SendMessageA(reinterpret_cast<HWND>(window), message, wParam, lParam);
+    }
+
+    static WindowMessage next()
+    {
+        WindowMessage message;
+        EXPECT_TRUE(peekMessage(message));
+        return message;
+    }
+
+    PlatformWindow* window = nullptr;
+};
+
+struct Translation {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    WindowMessage expected;
+};
+
+TEST_F(MessageTranslation, HandledMessagesBecomeWindowMessages)
+{
+    const Translation cases[] = {
+        {WM_KEYDOWN, 'A', 0, {MessageKind::KeyDown, vk::letter('A'), 0, 0}},
+        {WM_KEYUP, VK_F1, 0, {MessageKind::KeyUp, vk::F1, 0, 0}},
+        {WM_KEYDOWN, VK_SHIFT, 0, {MessageKind::KeyDown, vk::Shift, 0, 0}},
+        {WM_KEYDOWN, VK_ADD, 0, {MessageKind::KeyDown, vk::NumpadPlus, 0, 0}},
+        {WM_LBUTTONDOWN, MK_LBUTTON, 0, {MessageKind::LButtonDown, 0, 0, 0}},
+        {WM_LBUTTONUP, 0, 0, {MessageKind::LButtonUp, 0, 0, 0}},
+        {WM_RBUTTONDOWN, MK_RBUTTON, 0, {MessageKind::RButtonDown, 0, 0, 0}},
+        {WM_RBUTTONUP, 0, 0, {MessageKind::RButtonUp, 0, 0, 0}},
+        {WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0, {MessageKind::Activate, 1, 0, 0}},
+        {WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0, {MessageKind::Activate, 0, 0, 0}},
+        {WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 0), {MessageKind::Size, 0, 640, 0}},
+        {WM_CLOSE, 0, 0, {MessageKind::Close, 0, 0, 0}},
+    };
+    for (const Translation& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(send(c.message, c.wParam, c.lParam), 0);
+        const WindowMessage message = next();
+        EXPECT_EQ(message.kind, c.expected.kind);
+        EXPECT_EQ(message.param, c.expected.param);
+        EXPECT_EQ(message.width, c.expected.width);
+        EXPECT_EQ(message.height, c.expected.height);
+    }
+}
+
+TEST_F(MessageTranslation, ScreenSaverAndMonitorPowerDownAreSwallowedOtherCommandsAreNot)
+{
+    EXPECT_EQ(send(WM_SYSCOMMAND, SC_SCREENSAVE), 0);
+    EXPECT_EQ(send(WM_SYSCOMMAND, SC_MONITORPOWER | 0x3, 2), 0);
+    WindowMessage message;
+    EXPECT_FALSE(peekMessage(message));
+    // The default handling of the close command closes the window.
+    send(WM_SYSCOMMAND, SC_CLOSE);
+    EXPECT_EQ(next().kind, MessageKind::Close);
+}
+
+TEST_F(MessageTranslation, QueuedMessagesAreDispatchedAndPostedQuitComesFirst)
+{
+    PostMessageA(reinterpret_cast<HWND>(window), WM_KEYDOWN, VK_SPACE, 0);
+    postQuitMessage(3);
+    WindowMessage message = next();
+    EXPECT_EQ(message.kind, MessageKind::Quit);
+    EXPECT_EQ(message.param, 3);
+    message = next();
+    EXPECT_EQ(message.kind, MessageKind::KeyDown);
+    EXPECT_EQ(message.param, vk::Space);
+}
+
+} // namespace

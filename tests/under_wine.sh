@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs a program of the Windows cross build under 32-bit Wine, in a Wine
+# prefix of the build folder's own (made on first use), so neither the
+# user's prefix nor their home folder is touched:
+#   under_wine.sh prefix-folder program.exe [argument...]
+# Wine's crash dialog is off, or a crash would wait on a dialog no one
+# sees, and Wine manages the windows itself, or every DestroyWindow would
+# wait for a window manager. Without .NET and the HTML engine, the new
+# prefix offers to download neither in a dialog no one answers; without
+# the menu builder, Wine writes nothing in the home folder. Every Wine
+# call has a time limit.
+set -uo pipefail
+
+export WINEPREFIX=$1 WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+shift
+mkdir -p "$(dirname "$WINEPREFIX")"
+{
+    flock 9
+    if [ ! -e "$WINEPREFIX/.ghosttrail-ready" ]; then
+        timeout 120 wineboot --init >/dev/null 2>&1 &&
+            timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+                >/dev/null 2>&1 &&
+            timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+                >/dev/null 2>&1 &&
+            touch "$WINEPREFIX/.ghosttrail-ready" ||
+            { echo "could not set up the Wine prefix $WINEPREFIX" >&2; exit 1; }
+    fi
+} 9>"$WINEPREFIX.lock"
+exec timeout "${WINE_TIME_LIMIT:-280}" wine "$@"
