@@ -9,41 +9,23 @@
 set -uo pipefail
 
 folder=$(mktemp -d)
-server=
+# The server picks a free display number itself and writes it to fd 3 once
+# it takes connections, so tests started side by side never collide.
+# -noreset: by default the server resets whenever its last client leaves,
+# and a client that connects during the reset is turned away; tests start
+# and end clients all the time (a few connections in a thousand failed).
+# shellcheck disable=SC2086 # the options are meant to split
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 ${PRIVATE_SCREEN_OPTIONS:-} \
+    3>"$folder/display" >"$folder/server.log" 2>&1 &
+server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$folder"' EXIT
 
-# Starts the server on a display number drawn at random; true once it
-# answers. Left to pick the lowest free number itself, a server would often
-# take the one of a server that is just going away, and its clients then
-# sometimes find no server there. The server writes the number to fd 3 once
-# it takes connections; a number in use makes it end at once. A client then
-# asks it for its root window.
-start_server() {
-    : >"$folder/display"
-    # shellcheck disable=SC2086 # the options are meant to split
-    Xvfb ":$((RANDOM % 30000 + 1000))" -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 \
-        ${PRIVATE_SCREEN_OPTIONS:-} 3>"$folder/display" >"$folder/server.log" 2>&1 &
-    server=$!
-    for _ in $(seq 200); do
-        [ -s "$folder/display" ] && break
-        kill -0 "$server" 2>/dev/null || return 1
-        sleep 0.05
-    done
-    [ -s "$folder/display" ] || return 1
-    for _ in $(seq 20); do
-        xwininfo -root -display ":$(head -n 1 "$folder/display")" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-started=false
-for _ in $(seq 10); do
-    start_server && { started=true; break; }
-    kill "$server" 2>/dev/null
-    wait "$server" 2>/dev/null
+for _ in $(seq 200); do
+    [ -s "$folder/display" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.05
 done
-if ! $started; then
+if [ ! -s "$folder/display" ]; then
     echo "the private X server did not start:" >&2
     cat "$folder/server.log" >&2
     exit 1
@@ -56,3 +38,9 @@ unset WAYLAND_DISPLAY
 # one, a bare shell may not.
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$folder}
 "$@"
+status=$?
+if ! kill -0 "$server" 2>/dev/null; then
+    echo "the private X server ended during the test:" >&2
+    cat "$folder/server.log" >&2
+fi
+exit $status
