@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
-#include <malloc.h>
-
 #include "platform/gl.h"
 #include "platform/pointer.h"
 #include "platform/virtual_keys.h"
 #include "platform/window.h"
 #include "tests/app/app_fixture.h"
+#include "tests/common/process_memory.h"
 #include "tests/common/scratch_folder.h"
 
 // The whole program under random input for a while, with a rebuild (F1)
@@ -53,29 +52,6 @@ double runSeconds()
     return text ? std::atof(text) : 40.0;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's own count; GCC ships no header for it.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
-size_t allocatedBytes()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#elif defined(_WIN32)
-    // The C library's heap has no running total; its blocks are counted.
-    size_t used = 0;
-    _HEAPINFO block{};
-    while (_heapwalk(&block) == _HEAPOK)
-        if (block._useflag == _USEDENTRY)
-            used += block._size;
-    return used;
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
-
 // Names are handed out from 1 upwards, and a window holds a few hundred.
 constexpr GLuint highestNameLooked = 2048;
 
@@ -105,7 +81,7 @@ double bareWindowGrowthPerRebuild()
     size_t settled = 0;
     for (int cycle = 0; cycle < settlingRebuilds + cycles; ++cycle) {
         if (cycle == settlingRebuilds)
-            settled = allocatedBytes();
+            settled = heapBytesInUse();
         PixelFormatRequest request;
         request.colorBits = 24;
         PlatformWindow* window = createWindow("Ghosttrail", 320, 240, false, request);
@@ -123,7 +99,7 @@ double bareWindowGrowthPerRebuild()
         releaseDeviceContext(window, deviceContext);
         destroyWindow(window);
     }
-    return (static_cast<double>(allocatedBytes()) - static_cast<double>(settled)) / cycles;
+    return (static_cast<double>(heapBytesInUse()) - static_cast<double>(settled)) / cycles;
 }
 
 const RecordedMessageBox modeNotSupported{"The graphics mode is not supported.",
@@ -162,7 +138,7 @@ TEST_F(LongRunTest, RandomInputAndRebuildsLeaveNothingBehind)
     // program holds does not depend on what the window was doing.
     script.onMessageBox = [&] {
         if (script.messageBoxes.back() == modeNotSupported)
-            bytesAtEachWindow.push_back(allocatedBytes());
+            bytesAtEachWindow.push_back(heapBytesInUse());
     };
     script.onPresent = [&] {
         ++presents;
