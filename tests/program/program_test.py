@@ -1,0 +1,442 @@
+#!/usr/bin/python3
+"""The program as a user meets it: the real binary in a scratch folder with a
+copy of data/, typed at through the X server of its own private screen (see
+harness.py). CTest runs each test case class as a test of its own:
+
+    program_test.py --program build/test/ghosttrail --source . KeysShowOnCaptures
+
+What an in-process test proves already (settings rules, the order of the
+messages, the frame's controls) is not tried again here: these tests cover
+what needs the real program, its real X keyboard, message boxes, display
+modes and files.
+"""
+
+import argparse
+import filecmp
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from harness import (HarnessError, Screen, check_blue, check_dark, check_differ, check_lit,  # noqa: E402
+                     check_no_blue, check_same, check_shaded, check_sharper, check_sparser, looks_same, running,
+                     scratch_folder, wait_for, write_settings)
+
+# Filled from the command line.
+options = argparse.Namespace()
+
+REFUSED = "Chyba pri inicializacii grafickeho rezimu"
+
+
+class ProgramTest(unittest.TestCase):
+    """Each test has the screen; each run of the program a scratch folder."""
+
+    def setUp(self):
+        self.screen = Screen()
+        self.addCleanup(self.screen.close)
+
+    def scratch(self, settings=False):
+        """A scratch folder for one run; settings replace data/init.txt (None
+        removes it)."""
+        folder = self.enterContext(scratch_folder(options.source))
+        if settings is not False:
+            write_settings(folder, settings)
+        return folder
+
+    def start(self, folder, command=None, **run_options):
+        return self.enterContext(running(self.screen, command or [options.program], folder, **run_options))
+
+    def assertClientArea(self, program, width, height):
+        self.assertEqual(program.client_geometry(), (0, 0, width, height),
+                         "the client area (left, top, width, height)")
+
+
+class StartsAsConfigured(ProgramTest):
+    """Start-up as the settings file asks for it: the window titled
+    Ghosttrail with the configured client area at the screen's corner and
+    captures of that size; without the file the question, where Escape is
+    No; asked and answered Yes, fullscreen in a mode the screen has."""
+
+    def test_each_start(self):
+        cases = [
+            # settings (None: no file), the boxes' captions and the keys that answer them, the client area
+            ("width=643\nheight=481\nfullscreen=no\n", [], (643, 481)),
+            (None, [("Start FullScreen?", "Escape")], (800, 600)),
+            ("fullscreen=maybe\nwidth=1280\nheight=1024\n", [("Start FullScreen?", "Return")], (1280, 1024)),
+        ]
+        for settings, answers, (width, height) in cases:
+            with self.subTest(settings=settings):
+                program = self.start(self.scratch(settings))
+                program.answer_boxes(answers)
+                program.focus()
+                self.assertClientArea(program, width, height)
+                program.capture("picture", width, height)
+                program.end_with_escape()
+
+
+class KeysShowOnCaptures(ProgramTest):
+    """The keys a user presses, each seen on the captures the program writes
+    on F: Space through the three blur modes and back, M and N in the modes
+    that use them differently, a digit for the texture size, then on a model
+    that has stopped turning H, Ctrl+L, L and P, each switched on and off."""
+
+    def stop_turning(self, program):
+        """A with D and X with E stop the turning. Both keys of a pair cannot
+        go up at the same instant, and a frame that sees one still held
+        leaves a small speed behind; so the model is stopped until two
+        captures half a second apart match."""
+        for _ in range(5):
+            program.hold(0.3, "a", "d", "x", "e")
+            still = program.capture("still")
+            program.run_for(0.5)
+            if looks_same("picture", still, program.capture("still_again")):
+                return still
+        raise HarnessError("the model still turned after five stops")
+
+    def test_keys(self):
+        program = self.start(self.scratch())
+        program.focus()
+
+        # The model turns; a second of it leaves a trail in every mode.
+        program.run_for(1)
+        texture = program.capture("texture")
+        program.press("space")
+        program.run_for(1)
+        texture_on_top = program.capture("texture_on_top")
+        program.press("space")
+        program.run_for(1)
+        passes = program.capture("passes")
+
+        check_lit("status", texture, texture_on_top, passes)
+        check_differ("label", texture, texture_on_top)
+        check_differ("label", texture_on_top, passes)
+        check_differ("label", passes, texture)
+        # The first mode shows only the small texture stretched over the
+        # window; the second draws the model sharp on top; the third smears
+        # the model's outer parts over its last rotations.
+        check_sharper(texture_on_top, passes)
+        check_sharper(passes, texture)
+        # Copy time and texture size mean nothing without a texture.
+        check_lit("rows2and3", texture, texture_on_top)
+        check_dark("rows2and3", passes)
+
+        # With passes, M and N add and take away one pass a press.
+        program.press("m")
+        more_passes = program.capture("more_passes")
+        program.press("n")
+        passes_again = program.capture("passes_again")
+        check_differ("blend", passes, more_passes)
+        check_same("blend", passes, passes_again)
+
+        # Back to the first mode; there M and N, held, move the blend factor.
+        program.press("space")
+        texture_again = program.capture("texture_again")
+        check_same("label", texture, texture_again)
+        program.hold(0.6, "m")
+        blend_up = program.capture("blend_up")
+        program.hold(1.2, "n")
+        blend_down = program.capture("blend_down")
+        check_differ("blend", texture, blend_up)
+        check_differ("blend", blend_up, blend_down)
+
+        # Key 0: a texture of 1024 x 512 texels, nearly the window's own
+        # resolution; 8 goes back to 256 x 256.
+        program.press("0")
+        program.run_for(0.5)
+        texture_1024 = program.capture("texture_1024")
+        program.press("8")
+        program.run_for(0.5)
+        texture_256 = program.capture("texture_256")
+        check_differ("texture_size", texture, texture_1024)
+        check_sharper(texture_1024, texture)
+        check_same("texture_size", texture, texture_256)
+
+        # D turns the model about Y too, so that lighting shows on its sides;
+        # then the passes draw it standing still, and two captures of the
+        # picture match unless a key changed it.
+        program.hold(1, "d")
+        program.press("space")
+        program.press("space")
+        program.run_for(1)
+        still = self.stop_turning(program)
+
+        self.screen.key_down("h")
+        program.run_for(0.5)
+        help_english = program.capture("help_english")
+        program.press("Control_L", "l")
+        help_slovak = program.capture("help_slovak")
+        self.screen.key_up("h")
+        program.run_for(0.3)
+        slovak = program.capture("slovak")
+        program.press("Control_L", "l")
+        english = program.capture("english")
+        check_shaded("panel", still, help_english)
+        check_differ("panel", help_english, help_slovak)
+        check_differ("label", still, slovak)
+        check_same("label", still, english)
+
+        program.press("l")
+        unlit = program.capture("unlit")
+        program.press("l")
+        lit_again = program.capture("lit_again")
+        check_differ("picture", still, unlit)
+        check_same("picture", still, lit_again)
+
+        program.press("p")
+        wireframe = program.capture("wireframe")
+        program.press("p")
+        filled_again = program.capture("filled_again")
+        check_sparser(wireframe, still)
+        check_same("picture", still, filled_again)
+        program.end_with_escape()
+
+
+class F1WithoutTheModeOffersAWindow(ProgramTest):
+    """F1 on a screen that has no mode of the window's size (Xvfb has only
+    its own): the program says the mode is not supported and offers to go on
+    in a window. Yes opens the window again with the blur mode and blend
+    factor chosen before; the next F1 asks again, and No ends with 0."""
+
+    def test_f1_twice(self):
+        program = self.start(self.scratch())
+        program.focus()
+        program.press("space")
+        program.hold(0.6, "m")
+        before = program.capture("before")
+
+        program.press("F1")
+        program.answer_boxes([(REFUSED, "Return"), ("Chyba", "Return")])
+        program.focus()
+        self.assertClientArea(program, 800, 600)
+        after = program.capture("after")
+        check_same("label", before, after)
+        check_same("blend", before, after)
+
+        program.press("F1")
+        program.answer_boxes([(REFUSED, "Return"), ("Chyba", "Escape"), ("ERROR", "Return")])
+        program.expect_exit(0)
+
+
+class HeldF1RebuildsAtEveryRepeat(ProgramTest):
+    """F1 held down rebuilds the window at every repeat of the keyboard,
+    between a window and fullscreen at the screen's own size (1280 x 1024,
+    so that fullscreen needs no mode the screen lacks), and the program
+    still ends on Escape. The repeats go to whatever window has the focus,
+    each new one taking it as it opens."""
+
+    def test_held_f1(self):
+        program = self.start(self.scratch("width=1280\nheight=1024\nfullscreen=no\ncolorbit=24\n"))
+        program.focus()
+        seen = set()
+
+        def rebuilt_often():
+            seen.update(window.id for window in program.windows())
+            return len(seen) >= 4
+        self.screen.key_down("F1")
+        try:
+            # Before the first repeat one rebuild; every repeat after it
+            # another, as fast as the rebuilds go.
+            wait_for("F1 held down gave fewer than 4 windows", rebuilt_often)
+        finally:
+            self.screen.key_up("F1")
+        program.end_with_escape()
+
+
+class DataFaultsShowTheirBoxes(ProgramTest):
+    """Faults in the data a user may have: each shows its message boxes,
+    which a key dismisses, and the program ends with 0 or goes on with the
+    model untextured where its bitmap is missing. The shipped data comes
+    first, to show the sides textured when nothing is wrong."""
+
+    def test_each_fault(self):
+        def remove(name):
+            return lambda folder: os.remove(os.path.join(folder, name))
+
+        def empty(name):
+            return lambda folder: open(os.path.join(folder, name), "w").close()
+
+        cases = [
+            # what is done to the data, the boxes and the keys that answer them, what follows
+            ("nothing", lambda folder: None, [], "textured"),
+            ("no SIDES.BMP", remove("data/SIDES.BMP"), [("data/SIDES.BMP", "Return")], "untextured"),
+            ("an empty model", empty("data/6kriz.dxf"), [("Chyba", "Return"), ("ERROR", "Escape")], "ends"),
+        ]
+        for name, spoil, answers, outcome in cases:
+            with self.subTest(spoiled=name):
+                folder = self.scratch()
+                spoil(folder)
+                program = self.start(folder)
+                program.answer_boxes(answers)
+                if outcome == "ends":
+                    program.expect_exit(0)
+                    continue
+                program.focus()
+                program.run_for(1)
+                picture = program.capture("picture")
+                check_lit("picture", picture)
+                (check_blue if outcome == "textured" else check_no_blue)(picture)
+                program.end_with_escape()
+
+
+class UnshownBoxesReachStandardError(ProgramTest):
+    """On an X server without the fonts message boxes are drawn with (started
+    with -fp built-ins), no box can be shown: each box's caption and text
+    reach standard error instead, and the question is answered so that the
+    program goes on in a window, which Escape ends with 0."""
+
+    def test_mode_failure(self):
+        program = self.start(self.scratch("fullscreen=yes\nwidth=1000\nheight=700\n"))
+        program.focus()
+        # The screen has no 1000 x 700 mode.
+        self.assertClientArea(program, 1000, 700)
+        program.end_with_escape()
+        self.assertEqual(program.standard_error(),
+                         'Ghosttrail could not show the message box "Chyba pri inicializacii grafickeho rezimu"; '
+                         'it says:\n'
+                         '    The graphics mode is not supported.\n'
+                         'Ghosttrail could not show the message box "Chyba"; it says:\n'
+                         '    Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?\n')
+
+
+class WithoutADisplaySaysSoAndEnds(unittest.TestCase):
+    """Without a display the program does not run unseen: it says on
+    standard error what is missing and ends with exit code 1 at once,
+    whichever video driver SDL would fall back to. It runs beside a copy of
+    the data, so that nothing but the display stops it."""
+
+    def test_each_lack(self):
+        set_display = ("Ghosttrail needs a display: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the screen "
+                       "to open its window on.")
+        cases = [({}, set_display), ({"SDL_VIDEODRIVER": "x11"}, set_display),
+                 ({"DISPLAY": ":64999"}, "Ghosttrail needs a display, but none answers at DISPLAY=:64999.")]
+        cases += [({"SDL_VIDEODRIVER": driver},
+                   f"Ghosttrail needs a display it can open a window on, but SDL_VIDEODRIVER={driver} picks one "
+                   f"that shows nothing: unset SDL_VIDEODRIVER, or set it to x11 or wayland.")
+                  for driver in ("dummy", "offscreen", "evdev")]
+        folder = self.enterContext(scratch_folder(options.source))
+        bare = {name: value for name, value in os.environ.items()
+                if name not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        for settings, last_line in cases:
+            with self.subTest(environment=settings):
+                ended = subprocess.run([options.program], cwd=folder, env=bare | settings, capture_output=True,
+                                       text=True, timeout=harness.PATIENCE)
+                self.assertEqual(ended.returncode, 1, ended.stderr)
+                self.assertEqual(ended.stderr.splitlines()[-1:], [last_line])
+
+
+class InstalledCopyKeepsAFolderPerUser(ProgramTest):
+    """cmake --install puts the launcher, the program and a copy of data/
+    under a prefix and nothing else. Started from any folder, the launcher
+    runs the program in the user's own folder, XDG_DATA_HOME/ghosttrail
+    (~/.local/share without it, or when it is not an absolute path): its
+    data/ reaches the installed files, its init.txt is a copy made at the
+    first start that later starts leave as the user edited it, and the
+    captures land there."""
+
+    def install(self):
+        """Installs into a scratch prefix; checks what lands there."""
+        prefix = os.path.join(self.enterContext(tempfile.TemporaryDirectory()), "prefix")
+        installed = subprocess.run([options.cmake, "--install", options.build, "--prefix", prefix],
+                                   capture_output=True, text=True)
+        self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
+        source_data = os.path.join(options.source, "data")
+        data = {os.path.join(options.installed_data, name): os.path.join(source_data, name)
+                for name in files_under(source_data)}
+        self.assertEqual(files_under(prefix), {options.installed_launcher, options.installed_program} | set(data))
+        for program in (options.installed_launcher, options.installed_program):
+            self.assertTrue(os.access(os.path.join(prefix, program), os.X_OK), program)
+        for copy, original in data.items():
+            self.assertTrue(filecmp.cmp(os.path.join(prefix, copy), original, shallow=False), copy)
+        return prefix
+
+    def test_user_folders(self):
+        prefix = self.install()
+        launcher = os.path.join(prefix, options.installed_launcher)
+        installed_data = os.path.join(prefix, options.installed_data)
+        installed_files = files_under(prefix)
+        cases = [
+            # XDG_DATA_HOME ({home}: the scratch home folder), the user's folder under the home folder
+            (None, ".local/share/ghosttrail"),
+            ("{home}/data home", "data home/ghosttrail"),
+            ("relative/path", ".local/share/ghosttrail"),
+        ]
+        for data_home, user_folder in cases:
+            with self.subTest(XDG_DATA_HOME=data_home):
+                home = self.enterContext(tempfile.TemporaryDirectory())
+                elsewhere = os.path.join(home, "elsewhere")
+                os.mkdir(elsewhere)
+                env = dict(os.environ, HOME=home)
+                env.pop("XDG_DATA_HOME", None)
+                if data_home:
+                    env["XDG_DATA_HOME"] = data_home.format(home=home)
+                user = os.path.join(home, user_folder)
+                user_settings = os.path.join(user, "data", "init.txt")
+
+                program = self.start(elsewhere, [launcher], env=env, captures=user)
+                program.focus()
+                self.assertClientArea(program, 800, 600)
+                program.capture("first")
+                program.end_with_escape()
+                for name in files_under(installed_data):
+                    self.assertTrue(filecmp.cmp(os.path.join(user, "data", name), os.path.join(installed_data, name),
+                                                shallow=False), name)
+
+                edited = "width=640\nheight=480\nfullscreen=no\n"
+                with open(user_settings, "w") as file:
+                    file.write(edited)
+                program = self.start(elsewhere, [launcher], env=env, captures=user)
+                program.focus()
+                self.assertClientArea(program, 640, 480)
+                program.capture("second", 640, 480)
+                program.end_with_escape()
+                with open(user_settings) as file:
+                    self.assertEqual(file.read(), edited)
+                self.assertEqual(os.listdir(elsewhere), [])
+                self.assertEqual(files_under(prefix), installed_files)
+
+
+def files_under(folder):
+    """Every file under the folder, by its path relative to it."""
+    return {os.path.relpath(os.path.join(parent, name), folder)
+            for parent, _, files in os.walk(folder) for name in files}
+
+
+class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
+    """ghosttrail.exe under Wine, on the private screen the Windows suite runs
+    on. Asked at start-up, Yes asks the screen for 800 x 600, which Xvfb
+    lacks, so the program reports the failed mode change and asks whether to
+    go on in a window; Yes opens a window titled Ghosttrail with an 800 x 600
+    client area. Space and F write a capture of that size with the model
+    drawn, and Escape ends the program with 0."""
+
+    def test_under_wine(self):
+        folder = self.scratch("width = 800\nheight = 600\ncolorbit = 32\nfullscreen = maybe\n")
+        program = self.start(folder, [options.under_wine, options.wine_prefix, options.program], own_windows=False)
+        program.answer_boxes([("Start FullScreen?", "Return"), (REFUSED, "Return"), ("Chyba", "Return")])
+        program.focus()
+        self.assertEqual(program.client_geometry()[2:], (800, 600), "the client area")
+        program.press("space")
+        check_lit("picture", program.capture("picture"))
+        program.end_with_escape()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True, help="the program (ghosttrail or ghosttrail.exe)")
+    parser.add_argument("--source", required=True, help="the source tree, for data/")
+    parser.add_argument("--cmake", help="for the installed copy: the cmake command")
+    parser.add_argument("--build", help="for the installed copy: the build folder")
+    parser.add_argument("--installed-launcher", help="the launcher's path under the prefix")
+    parser.add_argument("--installed-program", help="the program's path under the prefix")
+    parser.add_argument("--installed-data", help="the folder holding data/ under the prefix")
+    parser.add_argument("--under-wine", help="for the Windows program: tests/under_wine.sh")
+    parser.add_argument("--wine-prefix", help="for the Windows program: the Wine prefix folder")
+    known, rest = parser.parse_known_args(namespace=options)
+    unittest.main(argv=[sys.argv[0], "-v"] + rest)
+
+
+if __name__ == "__main__":
+    main()
