@@ -18,11 +18,37 @@ folder=$(mktemp -d)
 Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 ${PRIVATE_SCREEN_OPTIONS:-} \
     3>"$folder/display" >"$folder/server.log" 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$folder"' EXIT
+
+# Whether the server still runs. One that has ended stays a zombie until it
+# is waited for, and kill -0 cannot tell the two apart.
+server_runs() {
+    local state
+    read -r _ _ state _ 2>/dev/null <"/proc/$server/stat" && [ "$state" != Z ]
+}
+
+# Waits up to the given tenths of a second for the server to end.
+server_ends_within() { # tenths
+    for _ in $(seq "$1"); do
+        server_runs || return 0
+        sleep 0.1
+    done
+    ! server_runs
+}
+
+# A server can take TERM and still sleep on in its event loop; it gets
+# another, then KILL, so that no test waits on it for ever.
+stop_server() {
+    kill -TERM "$server" 2>/dev/null
+    server_ends_within 50 || { kill -TERM "$server" 2>/dev/null; server_ends_within 20; } ||
+        { echo "the private X server ignored TERM twice; killed it" >&2; kill -KILL "$server" 2>/dev/null; }
+    wait "$server" 2>/dev/null
+    rm -rf "$folder"
+}
+trap stop_server EXIT
 
 for _ in $(seq 200); do
     [ -s "$folder/display" ] && break
-    kill -0 "$server" 2>/dev/null || break
+    server_runs || break
     sleep 0.05
 done
 if [ ! -s "$folder/display" ]; then
@@ -39,7 +65,7 @@ unset WAYLAND_DISPLAY
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$folder}
 "$@"
 status=$?
-if ! kill -0 "$server" 2>/dev/null; then
+if ! server_runs; then
     echo "the private X server ended during the test:" >&2
     cat "$folder/server.log" >&2
 fi

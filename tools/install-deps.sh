@@ -13,7 +13,7 @@ set -euo pipefail
 run_packages=(build-essential cmake pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
               libfast-float-dev xfonts-base)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
-               python3 python3-ezdxf python3-pil libdxflib-dev libstb-dev xdotool x11-utils)
+               python3 python3-ezdxf python3-pil python3-xlib libdxflib-dev libstb-dev)
 # Only the -posix compilers have std::thread and std::mutex.
 windows_packages=(cmake g++-mingw-w64-i686-posix libfast-float-dev)
 # 32-bit Wine draws with the host's Mesa through the i386 GL and X libraries.

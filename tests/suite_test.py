@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+"""The test suite's own machinery, as CTest runs it:
+
+    suite_test.py --ctest CTEST --build BUILD_FOLDER [TestCase]
+
+tests/on_private_screen.sh ends whatever its X server does, and the long
+run's time limit follows GHOSTTRAIL_LONG_RUN_SECONDS when ctest runs.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import textwrap
+import time
+import unittest
+
+here = os.path.dirname(os.path.abspath(__file__))
+options = argparse.Namespace()
+
+
+class PrivateScreenEnds(unittest.TestCase):
+    """An X server that takes TERM and sleeps on kept the script (and its
+    test) waiting until CTest's time limit. A stand-in for Xvfb, first on
+    the PATH, says it is ready and then behaves as the case says."""
+
+    def run_on_fake_server(self, behaviour):
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        fake = os.path.join(folder, "Xvfb")
+        with open(fake, "w") as file:
+            file.write("#!/bin/bash\n" + textwrap.dedent(behaviour).replace("READY", "echo 99 >&3; exec 3>&-"))
+        os.chmod(fake, 0o755)
+        env = dict(os.environ, PATH=folder + os.pathsep + os.environ["PATH"])
+        started = time.monotonic()
+        ended = subprocess.run([os.path.join(here, "on_private_screen.sh"), "sh", "-c", "exit 3"], env=env,
+                               capture_output=True, text=True, timeout=60)
+        return ended, time.monotonic() - started
+
+    def test_each_server(self):
+        cases = [
+            # what the server does, whether the script reports killing it
+            ("ends on TERM", "READY\nexec sleep 600\n", False),
+            ("ends on the second TERM", """\
+                trap 'trap "exit 0" TERM' TERM
+                READY
+                while :; do sleep 0.1; done
+                """, False),
+            ("ignores TERM", "trap '' TERM\nREADY\nexec sleep 600\n", True),
+        ]
+        for name, behaviour, killed in cases:
+            with self.subTest(server=name):
+                ended, seconds = self.run_on_fake_server(behaviour)
+                # The test's own exit code comes through.
+                self.assertEqual(ended.returncode, 3, ended.stderr)
+                self.assertLess(seconds, 20)
+                self.assertEqual("killed it" in ended.stderr, killed, ended.stderr)
+
+
+class LongRunTimeout(unittest.TestCase):
+    """The documented command for a longer run sets GHOSTTRAIL_LONG_RUN_SECONDS
+    only when it runs ctest: the time limit must follow it then."""
+
+    def timeout(self, seconds):
+        env = dict(os.environ)
+        env.pop("GHOSTTRAIL_LONG_RUN_SECONDS", None)
+        if seconds is not None:
+            env["GHOSTTRAIL_LONG_RUN_SECONDS"] = seconds
+        listed = subprocess.run([options.ctest, "--test-dir", options.build, "-R", "^LongRunTest\\.",
+                                 "--show-only=json-v1"], env=env, capture_output=True, text=True, check=True)
+        tests = json.loads(listed.stdout)["tests"]
+        self.assertEqual(len(tests), 1, listed.stdout)
+        return {item["name"]: item["value"] for item in tests[0]["properties"]}["TIMEOUT"]
+
+    def test_follows_the_seconds(self):
+        for seconds, at_least, at_most in [(None, 300, 300), ("40", 300, 300), ("600", 700, 1000),
+                                           ("7200.5", 7300, 8000), ("soon", 300, 300)]:
+            with self.subTest(GHOSTTRAIL_LONG_RUN_SECONDS=seconds):
+                timeout = self.timeout(seconds)
+                self.assertGreaterEqual(timeout, at_least)
+                self.assertLessEqual(timeout, at_most)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--ctest", help="the ctest command")
+    parser.add_argument("--build", help="the build folder of this suite")
+    _, rest = parser.parse_known_args(namespace=options)
+    unittest.main(argv=[sys.argv[0], "-v"] + rest)
+
+
+if __name__ == "__main__":
+    main()
