@@ -120,7 +120,7 @@ class Screen:
 
     def shown(self, caption, pid=None):
         """The mapped top-level windows with this caption, of this process
-        if one is given, oldest first."""
+        if one is given, in stacking order."""
         return [window for window in self.top_windows()
                 if self.caption(window) == caption and self.is_mapped(window)
                 and (pid is None or self.process_of(window) == pid)]
@@ -303,14 +303,19 @@ class Program:
             if self.ended():
                 raise HarnessError(f"the program ended with {self.process.returncode} before its window "
                                    f"appeared; standard error: {self.standard_error()!r}")
-            return self.windows()
-        window = wait_for("no window titled Ghosttrail appeared", found, explain=self.screen.captions)[0]
-        if not self.window or window.id != self.window.id:
-            if self.frames:
-                self.frames.forget()
-            self.window = window
-            self.frames = Frames(self.screen, self.screen.drawing(window))
-        return window
+            windows = self.windows()
+            if not windows:
+                return None
+            if not self.window or windows[0].id != self.window.id:
+                try:
+                    frames = Frames(self.screen, self.screen.drawing(windows[0]))
+                except xerror.XError:
+                    return None  # gone already, as during a rebuild
+                if self.frames:
+                    self.frames.forget()
+                self.window, self.frames = windows[0], frames
+            return self.window
+        return wait_for("no window titled Ghosttrail appeared", found, explain=self.screen.captions)
 
     def focus(self):
         """The program's window, shown and holding the keyboard's focus. A
