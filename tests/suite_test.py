@@ -18,6 +18,8 @@ import time
 import unittest
 
 here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "program"))
+import harness  # noqa: E402
 options = argparse.Namespace()
 
 
@@ -86,8 +88,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--ctest", help="the ctest command")
     parser.add_argument("--build", help="the build folder of this suite")
-    _, rest = parser.parse_known_args(namespace=options)
-    unittest.main(argv=[sys.argv[0], "-v"] + rest)
+    harness.run_tests(parser, options)
 
 
 if __name__ == "__main__":

@@ -17,8 +17,10 @@ import shutil
 import signal
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 from PIL import Image, ImageChops
 from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
@@ -367,6 +369,14 @@ class Program:
                                f"{width * height * 3} of the settings")
         return Capture(name, width, height, pixels)
 
+    def capture_after(self, keys, name, seconds=0):
+        """Presses a key (or a tuple of keys together), lets the program run
+        for the seconds given, then captures 800 x 600."""
+        self.press(*((keys,) if isinstance(keys, str) else keys))
+        if seconds:
+            self.run_for(seconds)
+        return self.capture(name)
+
     def box(self, caption):
         """Waits for the message box with this caption; boxes have no process
         id to look for (SDL shows them from a forked child)."""
@@ -407,6 +417,13 @@ class Program:
         finally:
             self.screen.key_up("Escape")
         self.expect_exit(0)
+
+
+def run_tests(parser, options):
+    """Runs the test cases named on the command line, the options the parser
+    knows taken out into options first."""
+    _, rest = parser.parse_known_args(namespace=options)
+    unittest.main(argv=[sys.argv[0], "-v"] + rest)
 
 
 @contextlib.contextmanager

@@ -103,12 +103,8 @@ class KeysShowOnCaptures(ProgramTest):
         # The model turns; a second of it leaves a trail in every mode.
         program.run_for(1)
         texture = program.capture("texture")
-        program.press("space")
-        program.run_for(1)
-        texture_on_top = program.capture("texture_on_top")
-        program.press("space")
-        program.run_for(1)
-        passes = program.capture("passes")
+        texture_on_top = program.capture_after("space", "texture_on_top", 1)
+        passes = program.capture_after("space", "passes", 1)
 
         check_lit("status", texture, texture_on_top, passes)
         check_differ("label", texture, texture_on_top)
@@ -124,16 +120,13 @@ class KeysShowOnCaptures(ProgramTest):
         check_dark("rows2and3", passes)
 
         # With passes, M and N add and take away one pass a press.
-        program.press("m")
-        more_passes = program.capture("more_passes")
-        program.press("n")
-        passes_again = program.capture("passes_again")
+        more_passes = program.capture_after("m", "more_passes")
+        passes_again = program.capture_after("n", "passes_again")
         check_differ("blend", passes, more_passes)
         check_same("blend", passes, passes_again)
 
         # Back to the first mode; there M and N, held, move the blend factor.
-        program.press("space")
-        texture_again = program.capture("texture_again")
+        texture_again = program.capture_after("space", "texture_again")
         check_same("label", texture, texture_again)
         program.hold(0.6, "m")
         blend_up = program.capture("blend_up")
@@ -144,12 +137,8 @@ class KeysShowOnCaptures(ProgramTest):
 
         # Key 0: a texture of 1024 x 512 texels, nearly the window's own
         # resolution; 8 goes back to 256 x 256.
-        program.press("0")
-        program.run_for(0.5)
-        texture_1024 = program.capture("texture_1024")
-        program.press("8")
-        program.run_for(0.5)
-        texture_256 = program.capture("texture_256")
+        texture_1024 = program.capture_after("0", "texture_1024", 0.5)
+        texture_256 = program.capture_after("8", "texture_256", 0.5)
         check_differ("texture_size", texture, texture_1024)
         check_sharper(texture_1024, texture)
         check_same("texture_size", texture, texture_256)
@@ -166,29 +155,23 @@ class KeysShowOnCaptures(ProgramTest):
         self.screen.key_down("h")
         program.run_for(0.5)
         help_english = program.capture("help_english")
-        program.press("Control_L", "l")
-        help_slovak = program.capture("help_slovak")
+        help_slovak = program.capture_after(("Control_L", "l"), "help_slovak")
         self.screen.key_up("h")
         program.run_for(0.3)
         slovak = program.capture("slovak")
-        program.press("Control_L", "l")
-        english = program.capture("english")
+        english = program.capture_after(("Control_L", "l"), "english")
         check_shaded("panel", still, help_english)
         check_differ("panel", help_english, help_slovak)
         check_differ("label", still, slovak)
         check_same("label", still, english)
 
-        program.press("l")
-        unlit = program.capture("unlit")
-        program.press("l")
-        lit_again = program.capture("lit_again")
+        unlit = program.capture_after("l", "unlit")
+        lit_again = program.capture_after("l", "lit_again")
         check_differ("picture", still, unlit)
         check_same("picture", still, lit_again)
 
-        program.press("p")
-        wireframe = program.capture("wireframe")
-        program.press("p")
-        filled_again = program.capture("filled_again")
+        wireframe = program.capture_after("p", "wireframe")
+        filled_again = program.capture_after("p", "filled_again")
         check_sparser(wireframe, still)
         check_same("picture", still, filled_again)
         program.end_with_escape()
@@ -434,8 +417,7 @@ def main():
     parser.add_argument("--installed-data", help="the folder holding data/ under the prefix")
     parser.add_argument("--under-wine", help="for the Windows program: tests/under_wine.sh")
     parser.add_argument("--wine-prefix", help="for the Windows program: the Wine prefix folder")
-    known, rest = parser.parse_known_args(namespace=options)
-    unittest.main(argv=[sys.argv[0], "-v"] + rest)
+    harness.run_tests(parser, options)
 
 
 if __name__ == "__main__":
