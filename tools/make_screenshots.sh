@@ -6,6 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DGHOSTTRAIL_TESTS=OFF -DGHOSTTRAIL_BENCH=OFF >/dev/null
+cmake --preset release >/dev/null
 cmake --build build/release --target ghosttrail -j "$(nproc)"
 exec tests/on_private_screen.sh /usr/bin/python3 tools/make_screenshots.py build/release/ghosttrail
