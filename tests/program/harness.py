@@ -30,12 +30,12 @@ from Xlib.ext import damage
 # Every wait for the program ends after this many seconds: it starts slowly
 # under the sanitizers, the more so on a machine of two busy cores.
 PATIENCE = 90.0
-# A person's key press lasts about a tenth of a second; shorter than the
-# keyboard's repeat delay, so a key pressed once acts once.
+# A person's key press lasts about a tenth of a second.
 PRESS_SECONDS = 0.1
 # A key is held until the program has presented this many frames: the frame
-# that was being drawn when it went down may have read the keys already.
-FRAMES_PER_PRESS = 2
+# being drawn when it went down may have read the keys already, and the next
+# may have been sent before the key reached the program.
+FRAMES_PER_PRESS = 3
 
 
 class HarnessError(AssertionError):
@@ -83,10 +83,19 @@ class Screen:
         # Key codes down on purpose (one held while others are pressed) and
         # their names; any other key the server holds is one that stuck.
         self.held = {}
+        # A press lasts until the program has drawn frames, which can take
+        # longer than the keyboard's repeat delay on a busy machine: the
+        # keyboard does not repeat unless a test asks for it.
+        self.keyboard_repeats(False)
 
     def close(self):
         self.release_keys()
+        self.keyboard_repeats(True)
         self.display.close()
+
+    def keyboard_repeats(self, on):
+        self.display.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOn if on else X.AutoRepeatModeOff)
+        self.display.sync()
 
     # Windows. Without a window manager every window shown is a child of
     # the root; one may go away between two requests about it.
@@ -364,6 +373,8 @@ class Program:
         with open(path, "rb") as file:
             pixels = file.read()
         os.remove(path)
+        if os.path.exists(os.path.join(self.captures, "screen01.raw")):
+            raise HarnessError(f"one press of F wrote more than one capture for {name}")
         if len(pixels) != width * height * 3:
             raise HarnessError(f"{name}: {len(pixels)} bytes, not the {width} x {height} x 3 = "
                                f"{width * height * 3} of the settings")

@@ -31,6 +31,11 @@ options = argparse.Namespace()
 REFUSED = "Chyba pri inicializacii grafickeho rezimu"
 
 
+def program_file():
+    """The program, by a path that holds in any working folder."""
+    return os.path.abspath(options.program)
+
+
 class ProgramTest(unittest.TestCase):
     """Each test has the screen; each run of the program a scratch folder."""
 
@@ -47,7 +52,7 @@ class ProgramTest(unittest.TestCase):
         return folder
 
     def start(self, folder, command=None, **run_options):
-        return self.enterContext(running(self.screen, command or [options.program], folder, **run_options))
+        return self.enterContext(running(self.screen, command or [program_file()], folder, **run_options))
 
     def assertClientArea(self, program, width, height):
         self.assertEqual(program.client_geometry(), (0, 0, width, height),
@@ -218,6 +223,7 @@ class HeldF1RebuildsAtEveryRepeat(ProgramTest):
         def rebuilt_often():
             seen.update(window.id for window in program.windows())
             return len(seen) >= 4
+        self.screen.keyboard_repeats(True)
         self.screen.key_down("F1")
         try:
             # Before the first repeat one rebuild; every repeat after it
@@ -225,6 +231,7 @@ class HeldF1RebuildsAtEveryRepeat(ProgramTest):
             wait_for("F1 held down gave fewer than 4 windows", rebuilt_often)
         finally:
             self.screen.key_up("F1")
+            self.screen.keyboard_repeats(False)
         program.end_with_escape()
 
 
@@ -304,7 +311,7 @@ class WithoutADisplaySaysSoAndEnds(unittest.TestCase):
                 if name not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
         for settings, last_line in cases:
             with self.subTest(environment=settings):
-                ended = subprocess.run([options.program], cwd=folder, env=bare | settings, capture_output=True,
+                ended = subprocess.run([program_file()], cwd=folder, env=bare | settings, capture_output=True,
                                        text=True, timeout=harness.PATIENCE)
                 self.assertEqual(ended.returncode, 1, ended.stderr)
                 self.assertEqual(ended.stderr.splitlines()[-1:], [last_line])
@@ -397,7 +404,7 @@ class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
 
     def test_under_wine(self):
         folder = self.scratch("width = 800\nheight = 600\ncolorbit = 32\nfullscreen = maybe\n")
-        program = self.start(folder, [options.under_wine, options.wine_prefix, options.program], own_windows=False)
+        program = self.start(folder, [options.under_wine, options.wine_prefix, program_file()], own_windows=False)
         program.answer_boxes([("Start FullScreen?", "Return"), (REFUSED, "Return"), ("Chyba", "Return")])
         program.focus()
         self.assertEqual(program.client_geometry()[2:], (800, 600), "the client area")
