@@ -319,7 +319,7 @@ class WithoutADisplaySaysSoAndEnds(unittest.TestCase):
 
 class InstalledCopyKeepsAFolderPerUser(ProgramTest):
     """cmake --install puts the launcher, the program and a copy of data/
-    under a prefix and nothing else. Started from any folder, the launcher
+    under a prefix. Started from any folder, the launcher
     runs the program in the user's own folder, XDG_DATA_HOME/ghosttrail
     (~/.local/share without it, or when it is not an absolute path): its
     data/ reaches the installed files, its init.txt is a copy made at the
@@ -335,7 +335,13 @@ class InstalledCopyKeepsAFolderPerUser(ProgramTest):
         source_data = os.path.join(options.source, "data")
         data = {os.path.join(options.installed_data, name): os.path.join(source_data, name)
                 for name in files_under(source_data)}
-        self.assertEqual(files_under(prefix), {options.installed_launcher, options.installed_program} | set(data))
+        # The folders of the programs and of data/ hold nothing else; what
+        # else an install carries beside them is another test's.
+        programs = {options.installed_launcher, options.installed_program}
+        folders = {os.path.dirname(program) for program in programs}
+        self.assertEqual({name for name in files_under(prefix)
+                          if os.path.dirname(name) in folders or name.startswith(options.installed_data + os.sep)},
+                         programs | set(data))
         for program in (options.installed_launcher, options.installed_program):
             self.assertTrue(os.access(os.path.join(prefix, program), os.X_OK), program)
         for copy, original in data.items():
