@@ -14,6 +14,7 @@ modes and files.
 import argparse
 import filecmp
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -383,6 +384,10 @@ class InstalledCopyKeepsAFolderPerUser(ProgramTest):
                 edited = "width=640\nheight=480\nfullscreen=no\n"
                 with open(user_settings, "w") as file:
                     file.write(edited)
+                # A bitmap of the user's own in place of the link to the installed one.
+                own_bitmap = os.path.join(user, "data", "SIDES.BMP")
+                os.remove(own_bitmap)
+                shutil.copy(os.path.join(installed_data, "CAP1.BMP"), own_bitmap)
                 program = self.start(elsewhere, [launcher], env=env, captures=user)
                 program.focus()
                 self.assertClientArea(program, 640, 480)
@@ -390,6 +395,7 @@ class InstalledCopyKeepsAFolderPerUser(ProgramTest):
                 program.end_with_escape()
                 with open(user_settings) as file:
                     self.assertEqual(file.read(), edited)
+                self.assertFalse(os.path.islink(own_bitmap))
                 self.assertEqual(os.listdir(elsewhere), [])
                 self.assertEqual(files_under(prefix), installed_files)
 
