@@ -12,6 +12,7 @@ modes and files.
 """
 
 import argparse
+import contextlib
 import filecmp
 import os
 import shutil
@@ -43,17 +44,33 @@ class ProgramTest(unittest.TestCase):
     def setUp(self):
         self.screen = Screen()
         self.addCleanup(self.screen.close)
+        self.case_ends = None
+
+    @contextlib.contextmanager
+    def case(self, **parameters):
+        """A subtest whose programs and folders end with it, so that nothing
+        a failed case leaves on the screen answers for the next one."""
+        with self.subTest(**parameters), contextlib.ExitStack() as ends:
+            self.case_ends = ends
+            try:
+                yield
+            finally:
+                self.case_ends = None
+
+    def keep_until_the_end(self, context):
+        """Enters the context until the end of the case, or of the test."""
+        return self.case_ends.enter_context(context) if self.case_ends else self.enterContext(context)
 
     def scratch(self, settings=False):
         """A scratch folder for one run; settings replace data/init.txt (None
         removes it)."""
-        folder = self.enterContext(scratch_folder(options.source))
+        folder = self.keep_until_the_end(scratch_folder(options.source))
         if settings is not False:
             write_settings(folder, settings)
         return folder
 
     def start(self, folder, command=None, **run_options):
-        return self.enterContext(running(self.screen, command or [program_file()], folder, **run_options))
+        return self.keep_until_the_end(running(self.screen, command or [program_file()], folder, **run_options))
 
     def assertClientArea(self, program, width, height):
         self.assertEqual(program.client_geometry(), (0, 0, width, height),
@@ -74,7 +91,7 @@ class StartsAsConfigured(ProgramTest):
             ("fullscreen=maybe\nwidth=1280\nheight=1024\n", [("Start FullScreen?", "Return")], (1280, 1024)),
         ]
         for settings, answers, (width, height) in cases:
-            with self.subTest(settings=settings):
+            with self.case(settings=settings):
                 program = self.start(self.scratch(settings))
                 program.answer_boxes(answers)
                 program.focus()
@@ -256,7 +273,7 @@ class DataFaultsShowTheirBoxes(ProgramTest):
             ("an empty model", empty("data/6kriz.dxf"), [("Chyba", "Return"), ("ERROR", "Escape")], "ends"),
         ]
         for name, spoil, answers, outcome in cases:
-            with self.subTest(spoiled=name):
+            with self.case(spoiled=name):
                 folder = self.scratch()
                 spoil(folder)
                 program = self.start(folder)
@@ -361,8 +378,8 @@ class InstalledCopyKeepsAFolderPerUser(ProgramTest):
             ("relative/path", ".local/share/ghosttrail"),
         ]
         for data_home, user_folder in cases:
-            with self.subTest(XDG_DATA_HOME=data_home):
-                home = self.enterContext(tempfile.TemporaryDirectory())
+            with self.case(XDG_DATA_HOME=data_home):
+                home = self.keep_until_the_end(tempfile.TemporaryDirectory())
                 elsewhere = os.path.join(home, "elsewhere")
                 os.mkdir(elsewhere)
                 env = dict(os.environ, HOME=home)
