@@ -274,7 +274,6 @@ class Program:
 
     def __init__(self, screen, command, folder, env=None, own_windows=True, captures=None):
         self.screen = screen
-        self.folder = folder
         # Where F writes: the working folder, unless a launcher moves it.
         self.captures = captures or folder
         self.own_windows = own_windows
