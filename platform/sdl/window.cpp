@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/sdl/sdl_state.h"
 
 // The device context of a window is the window itself: SDL draws into the
@@ -20,7 +21,16 @@ static PlatformWindow* asWindow(PlatformDeviceContext* deviceContext)
 
 static void loadWindowIcon(SDL_Window* window)
 {
-    if (SDL_Surface* icon = SDL_LoadBMP("data/icon.bmp")) {
+    // Opened as every data file is: a FIFO there must not hold up the window.
+    FILE* file = openFileForReading("data/icon.bmp");
+    if (file == nullptr)
+        return;
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (stream == nullptr) {
+        std::fclose(file);
+        return;
+    }
+    if (SDL_Surface* icon = SDL_LoadBMP_RW(stream, 1)) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
