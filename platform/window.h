@@ -11,6 +11,11 @@ struct PixelFormatRequest {
     bool doubleBuffer = true;
 };
 
+// Largest side of a window, at creation and when it is resized: beyond it a
+// window would need gigabytes of frame buffer, and such a request is a fault
+// in the settings.
+constexpr int largestWindowSide = 16384;
+
 struct PlatformWindow;
 struct PlatformDeviceContext;
 struct PlatformGLContext;

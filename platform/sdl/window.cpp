@@ -186,6 +186,9 @@ PlatformWindow* backend::createWindow(const char* title, int width, int height, 
             return nullptr;
         }
     }
+    // A window manager then keeps the window from growing past what a new
+    // one may be; messages.cpp holds it there against other clients.
+    SDL_SetWindowMaximumSize(window, largestWindowSide, largestWindowSide);
     loadWindowIcon(window);
 
     sdl.window = new PlatformWindow{window, fullscreen};
