@@ -51,15 +51,6 @@ size_t pictureBytes(int32_t width, int32_t height)
     return rowBytes * static_cast<size_t>(height);
 }
 
-// The temporary names of a capture, tried in turn while one cannot be made
-// (a folder left under it, say): "<name>.part", "<name>.1.part", ...
-constexpr int temporaryNameCount = 100;
-
-std::string temporaryName(const std::string& name, int attempt)
-{
-    return attempt == 0 ? name + ".part" : name + "." + std::to_string(attempt) + ".part";
-}
-
 // The block goes to a temporary file beside the capture and is renamed over
 // the capture name only once it is written whole and closed, so a full disk
 // or a failed write never leaves a cut-off capture nor spoils the
@@ -68,8 +59,8 @@ bool writeWholeFile(const std::string& name, const uint8_t* bytes, size_t count)
 {
     std::string partName;
     FILE* file = nullptr;
-    for (int attempt = 0; attempt < temporaryNameCount && file == nullptr; ++attempt) {
-        partName = temporaryName(name, attempt);
+    for (int attempt = 0; attempt < temporaryCaptureNameCount && file == nullptr; ++attempt) {
+        partName = temporaryCaptureName(name, attempt);
         // What an interrupted capture left goes.
         removeFile(partName.c_str());
         file = createNewFile(partName.c_str());
@@ -85,6 +76,11 @@ bool writeWholeFile(const std::string& name, const uint8_t* bytes, size_t count)
 }
 
 } // namespace
+
+std::string temporaryCaptureName(const std::string& name, int attempt)
+{
+    return attempt == 0 ? name + ".part" : name + "." + std::to_string(attempt) + ".part";
+}
 
 bool writeScreenCapture(int32_t width, int32_t height)
 {

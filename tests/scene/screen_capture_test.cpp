@@ -350,12 +350,12 @@ TEST_F(ScreenCaptureTest, FailsWithoutAPictureToHold)
 // the capture on to another temporary name.
 TEST_F(ScreenCaptureTest, WritesPastFoldersUnderTheTemporaryNames)
 {
+    EXPECT_EQ(temporaryCaptureName("screen00.raw", 0), "screen00.raw.part");
     for (const int folders : {1, 3}) {
         SCOPED_TRACE(std::to_string(folders) + " folders");
         std::vector<std::string> expectedEntries{"screen00.raw"};
         for (int taken = 0; taken < folders; ++taken) {
-            expectedEntries.push_back(taken == 0 ? "screen00.raw.part"
-                                                 : "screen00.raw." + std::to_string(taken) + ".part");
+            expectedEntries.push_back(temporaryCaptureName("screen00.raw", taken));
             fs::create_directory(expectedEntries.back());
         }
         std::sort(expectedEntries.begin(), expectedEntries.end());
