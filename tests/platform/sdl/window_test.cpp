@@ -1,16 +1,16 @@
 #include "platform/window.h"
 
-// Before Xlib, whose macros (None, Bool) would break its names.
 #include <gtest/gtest.h>
-
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 
 #include "platform/gl.h"
 #include "platform/messages.h"
 #include "tests/common/gl_test_context.h"
 #include "tests/common/hang_watchdog.h"
+
+// Last: Xlib's macros (None, Bool) would break the names above.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(Window, GrownFromOutsideStaysWithinTheLargestSide)
     glViewport(0, 0, message.width, message.height);
     for (int frame = 0; frame < 2; ++frame) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        swapBuffers(getDeviceContext(glTestWindow()));
+        swapBuffers(glTestWindow().deviceContext);
     }
     glFinish();
 

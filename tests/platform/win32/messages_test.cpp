@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/virtual_keys.h"
-#include "platform/window.h"
+#include "platform/gl_window.h"
 
 namespace {
 
@@ -16,25 +16,25 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(startWindowSystem());
-        ASSERT_TRUE(registerWindowClass());
-        window = createWindow("Ghosttrail test", 320, 200, false, PixelFormatRequest{24, 16, true});
-        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(openGLWindow({"Ghosttrail test", 320, 200, 24, false}, window), GLWindowStep::None);
+        // Hidden, the window hears only what is sent to it here, not the
+        // activations of other tests' windows coming and going.
+        ShowWindow(reinterpret_cast<HWND>(window.window), SW_HIDE);
         WindowMessage drained;
         while (peekMessage(drained)) {
         }
     }
     void TearDown() override
     {
-        destroyWindow(window);
+        closeGLWindow(window);
         WindowMessage drained;
         while (peekMessage(drained)) {
         }
-        unregisterWindowClass();
     }
 
     LRESULT send(UINT message, WPARAM wParam, LPARAM lParam = 0)
     {
-        return SendMessageA(reinterpret_cast<HWND>(window), message, wParam, lParam);
+        return SendMessageA(reinterpret_cast<HWND>(window.window), message, wParam, lParam);
     }
 
     static WindowMessage next()
@@ -44,7 +44,7 @@ protected:
         return message;
     }
 
-    PlatformWindow* window = nullptr;
+    GLWindow window;
 };
 
 struct Translation {
@@ -94,7 +94,7 @@ TEST_F(MessageTranslation, ScreenSaverAndMonitorPowerDownAreSwallowedOtherComman
 
 TEST_F(MessageTranslation, QueuedMessagesAreDispatchedAndPostedQuitComesFirst)
 {
-    PostMessageA(reinterpret_cast<HWND>(window), WM_KEYDOWN, VK_SPACE, 0);
+    PostMessageA(reinterpret_cast<HWND>(window.window), WM_KEYDOWN, VK_SPACE, 0);
     postQuitMessage(3);
     WindowMessage message = next();
     EXPECT_EQ(message.kind, MessageKind::Quit);
@@ -109,7 +109,7 @@ TEST_F(MessageTranslation, QueuedMessagesAreDispatchedAndPostedQuitComesFirst)
 // told to grow past it stays within it.
 TEST_F(MessageTranslation, WindowGrowsNoLargerThanTheLargestSide)
 {
-    const HWND handle = reinterpret_cast<HWND>(window);
+    const HWND handle = reinterpret_cast<HWND>(window.window);
     MINMAXINFO limits{};
     limits.ptMaxTrackSize = {32767, 32767};
     send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
@@ -122,7 +122,7 @@ TEST_F(MessageTranslation, WindowGrowsNoLargerThanTheLargestSide)
     SetWindowPos(handle, nullptr, 0, 0, 32767, 32767, SWP_NOZORDER | SWP_NOACTIVATE);
     int width = 0;
     int height = 0;
-    getClientSize(window, width, height);
+    getClientSize(window.window, width, height);
     EXPECT_LE(width, largestWindowSide);
     EXPECT_LE(height, largestWindowSide);
 }

@@ -1,6 +1,6 @@
-#include "model/image.h"
+#include "image/image.h"
 
-#include "model/bmp_reader.h"
+#include "image/bmp_reader.h"
 #include "platform/files.h"
 
 std::unique_ptr<ImageRGB> loadBmpImage(const char* path)
