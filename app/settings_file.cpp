@@ -110,7 +110,7 @@ bool readSettingsStream(FILE* file, Settings& into)
     size_t left = maxSettingsBytes;
     while (left > 0 && readPiece(file, piece, left))
         applyPiece(piece, into, askFullscreen);
-    // A file that cannot be read (a directory, say) counts as missing.
+    // A file that cannot be read counts as missing.
     if (std::ferror(file))
         askFullscreen = true;
 
