@@ -1,6 +1,7 @@
 // SDL2 backend: the message boxes of platform/message_box.h.
 // Implemented: OK and Yes/No boxes without an owner window, with the error,
-// warning and information icons.
+// warning and information icons; SIGINT and SIGTERM end a box that waits
+// for its answer as they end the program.
 // Missing: a question icon (SDL has none; questions show the information
 // icon). A box SDL cannot show reports so, and the caller writes it to
 // standard error.
@@ -62,9 +63,14 @@ static bool prepareBoxWait()
     if (boxWait)
         return true;
     void* shared = mmap(nullptr, sizeof(BoxWait), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED || pthread_atfork(nullptr, nullptr, startBoxProcess) != 0)
+    if (shared == MAP_FAILED)
         return false;
     boxWait = new (shared) BoxWait{};
+    if (pthread_atfork(nullptr, nullptr, startBoxProcess) != 0) {
+        munmap(shared, sizeof(BoxWait));
+        boxWait = nullptr;
+        return false;
+    }
     return true;
 }
 
