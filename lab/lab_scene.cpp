@@ -1,0 +1,50 @@
+#include "lab/lab_scene.h"
+
+#include "lab/fixed_clock.h"
+#include "platform/window.h"
+#include "records/error_flag.h"
+#include "records/key_table.h"
+#include "records/render_window.h"
+
+bool LabScene::build(const BlurState& controls, float blurRate, int framesPerSecond)
+{
+    built.reset();
+    keyTable = KeyTable{};
+    blurState = controls;
+    errorFlag = false;
+    built = std::make_unique<Scene>();
+    if (errorFlag) {
+        built.reset();
+        return false;
+    }
+    built->blurFps = blurRate;
+    // The program's first frame assumes 200 frames a second; on the fixed
+    // clock every frame, the first too, lasts one step.
+    built->fps = static_cast<float>(framesPerSecond);
+    return true;
+}
+
+void LabScene::drawFrame()
+{
+    advanceFixedClock();
+    built->drawFrame();
+}
+
+void LabScene::present() { swapBuffers(renderWindow.deviceContext); }
+
+bool LabScene::updatedBlurTexture() const
+{
+    // An update resets the blur timer, and the clock has not moved since.
+    return built->blurTimer.elapsed() == 0.0f;
+}
+
+void LabScene::drawStill(const Angles& angles)
+{
+    blurState.mode = BlurMode::MultiPass;
+    blurState.passCount = 1;
+    blurState.speedX = blurState.speedY = blurState.speedZ = 0.0f;
+    blurState.angleX = angles.x;
+    blurState.angleY = angles.y;
+    blurState.angleZ = angles.z;
+    drawFrame();
+}
