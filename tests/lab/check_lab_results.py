@@ -1,0 +1,67 @@
+"""Checks a ghosttrail-lab --quick run: results.csv's shape, the PNGs it
+names, its PSNR against one computed here from those PNGs alone, and the
+references' convergence. Costs are reported by the lab, not checked.
+    check_lab_results.py DIR"""
+import csv
+import math
+import os
+import sys
+
+import numpy as np
+from PIL import Image
+
+REQUIRED = ["technique", "reference", "texture_size", "alpha", "passes", "blur_rate", "frame_png",
+            "reference_png", "psnr_db", "ssim", "ms_per_frame"]
+COMPARED_SIZE = (800, 552)
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def png(folder, name):
+    picture = Image.open(os.path.join(folder, name))
+    check(picture.size == COMPARED_SIZE and picture.mode == "RGB", f"{name}: {picture.size} {picture.mode}")
+    return np.asarray(picture.convert("RGB"), dtype=np.float64)
+
+
+def psnr_from_pngs(frame, reference):
+    mean_square = np.mean((frame - reference) ** 2)
+    return 99.0 if mean_square == 0 else 10 * math.log10(255.0 ** 2 / mean_square)
+
+
+def main(folder):
+    with open(os.path.join(folder, "results.csv"), newline="") as file:
+        reader = csv.DictReader(file)
+        missing = [column for column in REQUIRED if column not in reader.fieldnames]
+        check(not missing, f"columns missing: {missing}")
+        rows = list(reader)
+    check({row["technique"] for row in rows} == {"mode0", "mode1", "mode2", "accumulation"}, "techniques")
+    check({row["reference"] for row in rows} == {"shutter", "ideal"}, "references")
+    sizes = {int(row["texture_size"]) for row in rows if row["texture_size"]}
+    check(min(sizes) <= 64 and max(sizes) >= 256, f"texture sizes {sizes}")
+    passes = {int(row["passes"]) for row in rows if row["technique"] == "mode2"}
+    check({1, 10} <= passes, f"pass counts {passes}")
+
+    for row in rows:
+        name = f'{row["technique"]} {row["reference"]} {row["frame_png"]}'
+        db = float(row["psnr_db"])
+        check(0.0 < float(row["ssim"]) <= 1.0, f"{name}: ssim {row['ssim']}")
+        check(math.isfinite(float(row["ms_per_frame"])), f"{name}: ms_per_frame {row['ms_per_frame']}")
+        check(float(row["reference_change_db"]) < 0.1, f"{name}: reference moves {row['reference_change_db']} dB")
+        # The PNG holds the exact reference rounded to 8 bits, which moves
+        # very high PSNRs.
+        own = psnr_from_pngs(png(folder, row["frame_png"]), png(folder, row["reference_png"]))
+        if db < 60.0:
+            check(abs(own - db) < 0.1, f"{name}: lab {db} dB, from the PNGs {own:.4f} dB")
+    for failure in failures:
+        print(f"FAILED: {failure}")
+    print(f"{len(rows)} rows checked, {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

@@ -1,0 +1,174 @@
+// The lab on small cases, in a real 800 x 600 window on the shipped model:
+// its references' weights, a still model against its references, and
+// repeatability. The lab's whole run is checked by quick_run_test.sh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "lab/fixed_clock.h"
+#include "lab/gl_window.h"
+#include "lab/lab_scene.h"
+#include "lab/picture.h"
+#include "lab/reference_weights.h"
+#include "lab/references.h"
+#include "lab/technique_run.h"
+#include "records/render_window.h"
+#include "records/settings.h"
+
+namespace {
+
+// The density's mean age and total, summed numerically from the cumulative
+// weights, agree with the closed forms the references use.
+TEST(ReferenceWeights, CumulativeWeightsMatchTheirMeanAgeAndShutter)
+{
+    const ReferenceWeights cases[] = {
+        {WeightShape::Box, 0.3, 0.0, 1.0},
+        {WeightShape::Triangle, 0.4, 0.0, 1.0},
+        {WeightShape::Exponential, 0.05, 0.8, 0.8},
+        {WeightShape::Fade, 1.0 / 30.0, 0.5, 1.0},
+    };
+    for (const ReferenceWeights& weights : cases) {
+        const double support = supportSeconds(weights);
+        const int steps = 200000;
+        double mean = 0.0;
+        for (int i = 0; i < steps; ++i) {
+            const double from = support * i / steps;
+            const double to = support * (i + 1) / steps;
+            mean += (from + to) / 2.0 * (cumulativeWeight(weights, to) - cumulativeWeight(weights, from));
+        }
+        const double total = cumulativeWeight(weights, support);
+        EXPECT_NEAR(total, 1.0, 1.01e-4) << static_cast<int>(weights.shape);
+        // An unbounded shape misses the mean of its cut tail.
+        EXPECT_NEAR(mean / total, meanAge(weights), 1e-3 * meanAge(weights)) << static_cast<int>(weights.shape);
+        EXPECT_DOUBLE_EQ(shutterLike(weights).length, 2.0 * meanAge(weights));
+    }
+    const ReferenceWeights fade{WeightShape::Fade, 0.05, 0.8, 1.0};
+    EXPECT_NEAR(fadeAt(fade, 0.05), 0.8, 1e-12);
+    EXPECT_NEAR(fadeAt(fade, 0.1), 0.64, 1e-12);
+}
+
+class LabFrames : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        settings = Settings{};
+        settings.width = frameWidth;
+        settings.height = frameHeight;
+        settings.colorBits = 24;
+        settings.fullscreen = false;
+        startFixedClock(60);
+        opened = openGLWindow({"Ghosttrail lab test", frameWidth, frameHeight, 24, false}, window);
+        renderWindow.window = window.window;
+        renderWindow.deviceContext = window.deviceContext;
+        renderWindow.renderContext = window.context;
+    }
+
+    static void TearDownTestSuite()
+    {
+        closeGLWindow(window);
+        renderWindow = RenderWindow{};
+        stopFixedClock();
+    }
+
+    void SetUp() override { ASSERT_EQ(opened, GLWindowStep::None) << "no window with a GL context"; }
+
+    TechniqueFrame techniqueFrame(const TechniqueSetting& setting, const Motion& motion, int frames)
+    {
+        TechniqueFrame frame;
+        EXPECT_TRUE(runTechnique(lab, setting, motion, frames, 60, frame));
+        return frame;
+    }
+
+    // Builds a still scene and integrates the references over its stills.
+    void integrate(std::vector<Reference>& references, const Motion& motion, double step)
+    {
+        ASSERT_TRUE(lab.build(BlurState{}, 25.0f, 60));
+        std::vector<Reference*> all;
+        for (Reference& reference : references)
+            all.push_back(&reference);
+        integrateReferences(all, step, [this, &motion](double age) {
+            lab.drawStill(anglesAt(motion, age));
+            return readComparedPicture();
+        });
+    }
+
+    static inline GLWindow window;
+    static inline GLWindowStep opened = GLWindowStep::None;
+    LabScene lab;
+};
+
+double largestDifference(const Picture& picture, const std::vector<double>& reference)
+{
+    double largest = 0.0;
+    for (size_t i = 0; i < comparedValues; ++i)
+        largest = std::max(largest, std::fabs(picture[i] - reference[i]));
+    return largest;
+}
+
+Motion stillMotion()
+{
+    const double none[3] = {0.0, 0.0, 0.0};
+    return motionAfter(none, 10.0);
+}
+
+// Without motion every pass draws the same picture with weights that add up
+// to one: the frame is the plain model, up to each pass's colour rounding.
+TEST_F(LabFrames, StillMultiPassEqualsItsReferencesWithinColourRounding)
+{
+    const int passes = 10;
+    const TechniqueFrame frame = techniqueFrame({BlurMode::MultiPass, 256, 0.8f, passes, 25.0f}, stillMotion(), 3);
+    std::vector<Reference> references = {
+        {"shutter", {WeightShape::Box, 0.4 / 3.0, 0.0, 1.0}, {}, {}},
+        {"ideal", {WeightShape::Triangle, passes / 25.0, 0.0, 1.0}, {}, {}},
+    };
+    integrate(references, stillMotion(), 0.01);
+    for (const Reference& reference : references) {
+        EXPECT_LE(largestDifference(frame.picture, reference.fine), passes / 2.0 + 0.5) << reference.name;
+        EXPECT_GT(psnr(frame.picture, reference.fine), 45.0) << reference.name;
+        // Every still is the same: half of them give the same reference.
+        double largest = 0.0;
+        for (size_t i = 0; i < comparedValues; ++i)
+            largest = std::max(largest, std::fabs(reference.fine[i] - reference.coarse[i]));
+        EXPECT_LT(largest, 1e-9) << reference.name;
+    }
+}
+
+// The first technique shows the model through the blur texture stretched
+// over the window: a small texture loses more of the picture than a large one.
+TEST_F(LabFrames, StillSmallBlurTextureIsFurtherFromTheReferenceThanALargeOne)
+{
+    const float alpha = 0.8f;
+    std::vector<Reference> ideal = {{"ideal", {WeightShape::Exponential, 0.05, alpha, alpha}, {}, {}}};
+    integrate(ideal, stillMotion(), 0.05);
+    double previous = 0.0;
+    for (int32_t size : {16, 64, 512}) {
+        const TechniqueFrame frame = techniqueFrame({BlurMode::Texture, size, alpha, 1, 25.0f}, stillMotion(), 120);
+        const double db = psnr(frame.picture, ideal[0].fine);
+        EXPECT_GT(db, previous) << "texture size " << size;
+        previous = db;
+    }
+}
+
+// The fixed clock makes every frame and every still the same from run to run.
+TEST_F(LabFrames, TwoRunsGiveTheSamePictures)
+{
+    const double speeds[3] = {0.0, 30.0, 60.0};
+    const Motion motion = motionAfter(speeds, 10.0);
+    for (BlurMode mode : {BlurMode::Texture, BlurMode::TextureWithModel, BlurMode::MultiPass}) {
+        const TechniqueSetting setting{mode, 64, 0.8f, 5, 25.0f};
+        const TechniqueFrame first = techniqueFrame(setting, motion, 30);
+        const TechniqueFrame second = techniqueFrame(setting, motion, 30);
+        EXPECT_TRUE(first.picture == second.picture) << "mode " << static_cast<int>(mode);
+    }
+    std::vector<Reference> first = {{"fade", {WeightShape::Fade, 0.05, 0.5, 1.0}, {}, {}}};
+    std::vector<Reference> second = first;
+    integrate(first, motion, 0.01);
+    integrate(second, motion, 0.01);
+    EXPECT_EQ(first[0].fine, second[0].fine);
+}
+
+} // namespace
