@@ -4,12 +4,12 @@
 
 #include "platform/gl.h"
 
-Picture readComparedPicture()
+Picture readComparedPicture(int rows)
 {
-    Picture picture(comparedValues);
+    Picture picture(static_cast<size_t>(comparedWidth) * static_cast<size_t>(rows) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, comparedWidth, comparedHeight, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
+    glReadPixels(0, 0, comparedWidth, rows, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
     return picture;
 }
 
@@ -17,7 +17,7 @@ namespace {
 
 constexpr size_t rowValues = static_cast<size_t>(comparedWidth) * 3;
 
-// Rows from the top down, each converted by `convert` into `row` first.
+// The rows from the top down, each value as a Value.
 template <typename Value, typename Source>
 bool writeRowsTopFirst(const std::string& path, const Source& source)
 {
@@ -26,7 +26,7 @@ bool writeRowsTopFirst(const std::string& path, const Source& source)
         return false;
     std::vector<Value> row(rowValues);
     bool written = true;
-    for (int y = comparedHeight - 1; y >= 0 && written; --y) {
+    for (auto y = static_cast<int>(source.size() / rowValues) - 1; y >= 0 && written; --y) {
         const size_t start = static_cast<size_t>(y) * rowValues;
         for (size_t i = 0; i < rowValues; ++i)
             row[i] = static_cast<Value>(source[start + i]);

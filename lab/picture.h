@@ -17,11 +17,12 @@ constexpr size_t comparedValues = static_cast<size_t>(comparedWidth) * comparedH
 // RGB, 8 bits a channel, bottom row first as GL reads it.
 using Picture = std::vector<uint8_t>;
 
-// The compared part of the back buffer as drawn so far.
-Picture readComparedPicture();
+// The lowest `rows` rows of the back buffer as drawn so far; the compared
+// part by default.
+Picture readComparedPicture(int rows = comparedHeight);
 
-// Raw files for the figures script: top row first, RGB. Pictures as bytes,
-// exact references as 32-bit floats on the 0 to 255 scale. False when the
-// file could not be written whole.
+// Raw files for the lab's scripts: whole rows of the frame's width, top row
+// first, RGB. Pictures as bytes, exact references as 32-bit floats on the 0
+// to 255 scale. False when the file could not be written whole.
 bool writePicture(const std::string& path, const Picture& picture);
 bool writeExactPicture(const std::string& path, const std::vector<double>& values);

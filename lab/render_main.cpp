@@ -2,6 +2,8 @@
 // ghosttrail-lab command to measure. It runs in the folder holding data/.
 //   ghosttrail-lab-render --out DIR [--speeds X,Y,Z] [--display-rate N]
 //                         [--still-step DEGREES] [--quick]
+// With --loops FRAMES it writes that many consecutive whole frames of each
+// technique into DIR instead, for the moving pictures.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "lab/fixed_clock.h"
 #include "lab/gl_window.h"
 #include "lab/lab_run.h"
+#include "lab/loop_frames.h"
 #include "records/render_window.h"
 #include "records/settings.h"
 
@@ -43,7 +46,7 @@ int usage(const char* why)
 {
     std::fprintf(stderr, "ghosttrail-lab-render: %s\n"
                          "usage: ghosttrail-lab-render --out DIR [--speeds X,Y,Z] [--display-rate N] "
-                         "[--still-step DEGREES] [--quick]\n",
+                         "[--still-step DEGREES] [--quick] [--loops FRAMES]\n",
                  why);
     return 2;
 }
@@ -52,9 +55,12 @@ int usage(const char* why)
 
 int main(int argc, char** argv)
 {
+    // Progress lines reach a log as they are printed.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     LabRun run;
     double speeds[3] = {0.0, 0.0, 20.0};
     bool quick = false;
+    int loopFrames = 0;
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -75,6 +81,10 @@ int main(int argc, char** argv)
             if (!parseNumber(value, number) || number < 1.0 || number > 1000.0 || number != static_cast<int>(number))
                 return usage("--display-rate takes a whole number of frames a second, 1 to 1000");
             run.framesPerSecond = static_cast<int>(number);
+        } else if (std::strcmp(option, "--loops") == 0) {
+            if (!parseNumber(value, number) || number < 1.0 || number > 10000.0 || number != static_cast<int>(number))
+                return usage("--loops takes a whole number of frames, 1 to 10000");
+            loopFrames = static_cast<int>(number);
         } else if (std::strcmp(option, "--still-step") == 0) {
             if (!parseNumber(value, number) || !(number > 0.0) || number > 10.0)
                 return usage("--still-step takes degrees above 0, at most 10");
@@ -103,7 +113,8 @@ int main(int argc, char** argv)
         renderWindow.window = window.window;
         renderWindow.deviceContext = window.deviceContext;
         renderWindow.renderContext = window.context;
-        done = runScenario(run);
+        done = loopFrames > 0 ? writeLoopFrames(run.folder, run.motion, run.framesPerSecond, loopFrames)
+                              : runScenario(run);
         closeGLWindow(window);
         renderWindow = RenderWindow{};
     } else {
