@@ -26,7 +26,8 @@ constexpr int multiPassFrames = 60;
 // The references are fine enough once halving the still step moves the
 // PSNR of every frame against them by less than this.
 constexpr double convergedDb = 0.1;
-constexpr int maxHalvings = 4;
+constexpr int maxHalvings = 8;
+constexpr double minimumStills = 256.0;
 constexpr double fadeStepDivisor = 16.0;
 
 std::string format(const char* pattern, double value)
@@ -236,13 +237,20 @@ double ScenarioRenderer::worstChange(int reference) const
 bool ScenarioRenderer::integrate()
 {
     // The first still step turns the fastest point of the model by
-    // stillStepDegrees; without motion every still is the same. The
-    // picture on top is not an average: each pixel takes one still's
+    // stillStepDegrees at most; without motion every still is the same.
+    // The picture on top is not an average: each pixel takes one still's
     // colour, so it needs finer stills from the start.
+    // A short exposure is close to a sharp picture, so small differences
+    // count: every reference starts with at least minimumStills stills.
     const double turn = fastestTurn(run.motion);
     std::vector<double> steps;
     for (const Reference& reference : references) {
-        const double step = turn > 0.0 ? run.stillStepDegrees / turn : supportSeconds(reference.weights);
+        const double support = supportSeconds(reference.weights);
+        if (turn == 0.0) {
+            steps.push_back(support);
+            continue;
+        }
+        const double step = std::min(run.stillStepDegrees / turn, support / minimumStills);
         steps.push_back(reference.weights.shape == WeightShape::Fade ? step / fadeStepDivisor : step);
     }
     std::vector<int> halvings(references.size(), 0);
