@@ -57,7 +57,7 @@ int runProgram()
         if (keyTable[vk::Escape])
             quit = true;
         else
-            swapBuffers(renderWindow.deviceContext);
+            swapBuffers(renderWindow.gl.deviceContext);
 
         if (keyTable[vk::F1]) {
             keyTable[vk::F1] = false;

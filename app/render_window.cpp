@@ -1,5 +1,6 @@
 #include "app/render_window.h"
 
+#include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/pointer.h"
 #include "records/error_flag.h"
@@ -7,14 +8,34 @@
 
 std::unique_ptr<Scene> scene;
 
-static void showError(const char* text)
+WindowStepMessage windowStepMessage(GLWindowStep step)
 {
-    showMessageBox(text, "ERROR", MessageButtons::Ok, MessageIcon::Warning);
+    // Registration ends the program before anything else is made; the other
+    // opening steps are reported once the window is closed again, and the
+    // teardown steps as they fail.
+    switch (step) {
+    case GLWindowStep::None: break;
+    case GLWindowStep::RegisterClass: return {"Chyba pri registracii triedy okna.", "ERROR", MessageIcon::Error};
+    case GLWindowStep::CreateWindow: return {"Chyba pri tvorbe okna.", "ERROR", MessageIcon::Warning};
+    case GLWindowStep::GetDeviceContext: return {"Nejde vytvorit GL Device Context.", "ERROR", MessageIcon::Warning};
+    case GLWindowStep::ChoosePixelFormat: return {"Nejde nájst PixelFormat.", "ERROR", MessageIcon::Warning};
+    case GLWindowStep::SetPixelFormat: return {"Nejde nastavit PixelFormat.", "ERROR", MessageIcon::Warning};
+    case GLWindowStep::CreateContext: return {"Nejde vytvorit GL Rendering Context.", "ERROR", MessageIcon::Warning};
+    case GLWindowStep::MakeCurrent: return {"Nejde aktivovat GL Rendering Context.", "ERROR", MessageIcon::Warning};
+    case GLWindowStep::ReleaseCurrent: return {"DC a RC chyba.", "ERROR", MessageIcon::Information};
+    case GLWindowStep::DeleteContext: return {"Chyba: Delete Rendering Context.", "ERROR", MessageIcon::Information};
+    case GLWindowStep::ReleaseDeviceContext:
+        return {"Chyba: Uvolnenia Device Context.", "ERROR", MessageIcon::Information};
+    case GLWindowStep::DestroyWindow: return {"Chyba: hWnd.", "ERROR", MessageIcon::Information};
+    case GLWindowStep::UnregisterClass: return {"Nejde odregistrovat okno.", "ERROR", MessageIcon::Information};
+    }
+    return {"", "", MessageIcon::None};
 }
 
-static void showTeardownError(const char* text)
+static void showStepMessage(GLWindowStep step)
 {
-    showMessageBox(text, "ERROR", MessageButtons::Ok, MessageIcon::Information);
+    const WindowStepMessage message = windowStepMessage(step);
+    showMessageBox(message.text, message.caption, MessageButtons::Ok, message.icon);
 }
 
 static void showDisplayChangeError(DisplayChange result)
@@ -56,41 +77,13 @@ static bool continueWindowed(DisplayChange result)
     return false;
 }
 
-static bool failOpening(const char* text)
+// The window is closed before the failure is shown, so a fullscreen mode
+// has been left by then.
+static bool failOpening(GLWindowStep step)
 {
     closeRenderWindow();
-    showError(text);
+    showStepMessage(step);
     return false;
-}
-
-// Window, device context, pixel format and rendering context, made current.
-static bool createWindowAndContext(const char* title, int width, int height)
-{
-    // The window system picks the pixel format together with the window, so
-    // the request is settled just before the first window is made.
-    if (!renderWindow.pixelFormatFilled) {
-        renderWindow.pixelFormat = PixelFormatRequest{};
-        renderWindow.pixelFormat.colorBits = settings.colorBits;
-        renderWindow.pixelFormatFilled = true;
-    }
-    renderWindow.window = createWindow(title, width, height, settings.fullscreen, renderWindow.pixelFormat);
-    if (!renderWindow.window)
-        return failOpening("Chyba pri tvorbe okna.");
-
-    renderWindow.deviceContext = getDeviceContext(renderWindow.window);
-    if (!renderWindow.deviceContext)
-        return failOpening("Nejde vytvorit GL Device Context.");
-    const int format = choosePixelFormat(renderWindow.deviceContext, renderWindow.pixelFormat);
-    if (format == 0)
-        return failOpening("Nejde nájst PixelFormat.");
-    if (!setPixelFormat(renderWindow.deviceContext, format))
-        return failOpening("Nejde nastavit PixelFormat.");
-    renderWindow.renderContext = createGLContext(renderWindow.deviceContext);
-    if (!renderWindow.renderContext)
-        return failOpening("Nejde vytvorit GL Rendering Context.");
-    if (!makeGLContextCurrent(renderWindow.deviceContext, renderWindow.renderContext))
-        return failOpening("Nejde aktivovat GL Rendering Context.");
-    return true;
 }
 
 bool openRenderWindow(const char* title, int width, int height, int colorBits, bool fullscreen)
@@ -98,7 +91,7 @@ bool openRenderWindow(const char* title, int width, int height, int colorBits, b
     settings.fullscreen = fullscreen;
 
     if (!registerWindowClass()) {
-        showMessageBox("Chyba pri registracii triedy okna.", "ERROR", MessageButtons::Ok, MessageIcon::Error);
+        showStepMessage(GLWindowStep::RegisterClass);
         return false;
     }
 
@@ -108,17 +101,24 @@ bool openRenderWindow(const char* title, int width, int height, int colorBits, b
             return false;
     }
 
-    if (!createWindowAndContext(title, width, height))
-        return false;
-
-    showWindow(renderWindow.window);
+    // The window system picks the pixel format together with the window, so
+    // the request is settled just before the first window is made.
+    if (!renderWindow.pixelFormatFilled) {
+        renderWindow.pixelFormatColorBits = settings.colorBits;
+        renderWindow.pixelFormatFilled = true;
+    }
+    const GLWindowRequest request{title, width, height, renderWindow.pixelFormatColorBits, settings.fullscreen};
+    if (const GLWindowStep failed = openGLWindow(request, renderWindow.gl); failed != GLWindowStep::None)
+        return failOpening(failed);
     showPointer(false);
 
     scene = std::make_unique<Scene>();
     if (!errorFlag)
         return true;
     scene.reset();
-    return failOpening("Chyba pri vytvarani sceny.");
+    closeRenderWindow();
+    showMessageBox("Chyba pri vytvarani sceny.", "ERROR", MessageButtons::Ok, MessageIcon::Warning);
+    return false;
 }
 
 void closeRenderWindow()
@@ -127,23 +127,11 @@ void closeRenderWindow()
     if (settings.fullscreen)
         restoreDisplayMode();
 
-    if (renderWindow.renderContext) {
-        if (!makeGLContextCurrent(nullptr, nullptr))
-            showTeardownError("DC a RC chyba.");
-        if (!deleteGLContext(renderWindow.renderContext))
-            showTeardownError("Chyba: Delete Rendering Context.");
-        renderWindow.renderContext = nullptr;
-    }
-    if (renderWindow.deviceContext) {
-        if (!releaseDeviceContext(renderWindow.window, renderWindow.deviceContext))
-            showTeardownError("Chyba: Uvolnenia Device Context.");
-        renderWindow.deviceContext = nullptr;
-    }
-    if (renderWindow.window) {
-        if (!destroyWindow(renderWindow.window))
-            showTeardownError("Chyba: hWnd.");
-        renderWindow.window = nullptr;
-    }
-    if (!unregisterWindowClass())
-        showTeardownError("Nejde odregistrovat okno.");
+    constexpr GLWindowStep teardownSteps[] = {GLWindowStep::ReleaseCurrent, GLWindowStep::DeleteContext,
+                                              GLWindowStep::ReleaseDeviceContext, GLWindowStep::DestroyWindow,
+                                              GLWindowStep::UnregisterClass};
+    const GLWindowTeardown teardown = closeGLWindow(renderWindow.gl);
+    for (GLWindowStep step : teardownSteps)
+        if (teardown.failed(step))
+            showStepMessage(step);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/message_box.h"
 #include "records/render_window.h"
 #include "scene/scene.h"
 
@@ -16,3 +17,11 @@ constexpr const char* windowTitle = "Ghosttrail";
 bool openRenderWindow(const char* title, int width, int height, int colorBits, bool fullscreen);
 // Takes down whatever of the window exists. Safe with any subset present.
 void closeRenderWindow();
+
+// The message box that reports a failed step of opening or closing the window.
+struct WindowStepMessage {
+    const char* text;
+    const char* caption;
+    MessageIcon icon;
+};
+WindowStepMessage windowStepMessage(GLWindowStep step);

@@ -34,7 +34,7 @@
 #include "platform/gl.h"
 #include "platform/pointer.h"
 #include "platform/script.h"
-#include "platform/window.h"
+#include "platform/gl_window.h"
 #include "records/blur_state.h"
 #include "records/error_flag.h"
 #include "records/key_table.h"
@@ -67,20 +67,11 @@ double median(std::vector<double> values)
 // What openRenderWindow does for a window before it builds the scene.
 bool openWindowAndContext()
 {
-    if (!registerWindowClass())
-        return false;
-    renderWindow.pixelFormat = PixelFormatRequest{};
-    renderWindow.pixelFormat.colorBits = settings.colorBits;
+    renderWindow.pixelFormatColorBits = settings.colorBits;
     renderWindow.pixelFormatFilled = true;
-    renderWindow.window = createWindow(windowTitle, settings.width, settings.height, false, renderWindow.pixelFormat);
-    renderWindow.deviceContext = getDeviceContext(renderWindow.window);
-    const int format = choosePixelFormat(renderWindow.deviceContext, renderWindow.pixelFormat);
-    if (format == 0 || !setPixelFormat(renderWindow.deviceContext, format))
+    const GLWindowRequest request{windowTitle, settings.width, settings.height, settings.colorBits, false};
+    if (openGLWindow(request, renderWindow.gl) != GLWindowStep::None)
         return false;
-    renderWindow.renderContext = createGLContext(renderWindow.deviceContext);
-    if (!renderWindow.renderContext || !makeGLContextCurrent(renderWindow.deviceContext, renderWindow.renderContext))
-        return false;
-    showWindow(renderWindow.window);
     showPointer(false);
     return true;
 }
@@ -104,7 +95,7 @@ void closeWindow()
 void presentSceneFrame()
 {
     scene->drawFrame();
-    swapBuffers(renderWindow.deviceContext);
+    swapBuffers(renderWindow.gl.deviceContext);
 }
 
 // The frame benchmarks share one window, opened by the first of them.
@@ -152,14 +143,14 @@ bool bareFrameDrawsTheScene(BareFrame bareFrame)
 
     scene->drawFrame();
     const std::vector<GLubyte> scenePicture = backBufferPixels();
-    swapBuffers(renderWindow.deviceContext);
+    swapBuffers(renderWindow.gl.deviceContext);
 
     glBindTexture(GL_TEXTURE_2D, scene->blurTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, height, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
     bareFrame(*scene);
     const bool same = backBufferPixels() == scenePicture;
-    swapBuffers(renderWindow.deviceContext);
+    swapBuffers(renderWindow.gl.deviceContext);
     return same;
 }
 
@@ -186,7 +177,7 @@ void SceneBesideBare(benchmark::State& state, FrameKind kind)
 
     const auto bareFrame = [&kind] {
         kind.bareFrame(*scene);
-        swapBuffers(renderWindow.deviceContext);
+        swapBuffers(renderWindow.gl.deviceContext);
     };
     double sceneSeconds = 0.0;
     double bareSeconds = 0.0;

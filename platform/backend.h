@@ -2,39 +2,49 @@
 
 // Internal to the platform layer: what a window-system backend (platform/sdl
 // or platform/win32, one per build) provides. The files of platform/ put the
-// test script in front of these calls and otherwise pass them on unchanged;
-// each call does what the public function of the same name promises.
+// test script in front of these calls; each call does what the public
+// function of the same name promises.
 
 #include <cstdint>
+#include <span>
 
+#include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+
+// Shared by the files of platform/: whether a window or display mode of
+// this size is worth asking the window system for.
+bool sizeIsPlausible(int width, int height);
 
 namespace backend {
 
 bool startWindowSystem();
 void quitWindowSystem();
 bool registerWindowClass();
-bool unregisterWindowClass();
 
 DisplayChange changeDisplayMode(int width, int height, int bits);
-// A test script answered the display change in place of the display: the
-// next fullscreen window takes the result as if the display had given it.
-void assumeDisplayChange(DisplayChange result);
 void restoreDisplayMode();
 
-PlatformWindow* createWindow(const char* title, int width, int height, bool fullscreen,
-                             const PixelFormatRequest& request);
-bool destroyWindow(PlatformWindow* window);
-PlatformDeviceContext* getDeviceContext(PlatformWindow* window);
-bool releaseDeviceContext(PlatformWindow* window, PlatformDeviceContext* deviceContext);
-int choosePixelFormat(PlatformDeviceContext* deviceContext, const PixelFormatRequest& request);
-bool setPixelFormat(PlatformDeviceContext* deviceContext, int format);
-PlatformGLContext* createGLContext(PlatformDeviceContext* deviceContext);
-bool makeGLContextCurrent(PlatformDeviceContext* deviceContext, PlatformGLContext* context);
-bool deleteGLContext(PlatformGLContext* context);
+// The steps of openGLWindow after the class is registered, in order, as this
+// window system has them: each makes its part of the window, false when it
+// could not.
+struct OpeningStep {
+    GLWindowStep step;
+    bool (*open)(const GLWindowRequest& request, GLWindow& window);
+};
+extern const std::span<const OpeningStep> openingSteps;
+// The steps of closeGLWindow, in order; each takes its part down and says
+// whether the window system reported success. closeGLWindow runs a step
+// only while its part exists (the class always).
+struct ClosingStep {
+    GLWindowStep step;
+    bool (*close)(GLWindow& window);
+};
+extern const std::span<const ClosingStep> closingSteps;
+// Shows the window, brings it to the foreground and gives it the keyboard focus.
 void showWindow(PlatformWindow* window);
+
 void swapBuffers(PlatformDeviceContext* deviceContext);
 void getClientSize(PlatformWindow* window, int& width, int& height);
 

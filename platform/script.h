@@ -8,7 +8,7 @@
 
 #include "platform/message_box.h"
 #include "platform/messages.h"
-#include "platform/window.h"
+#include "platform/gl_window.h"
 
 // A scripted stand-in for the parts of the platform a test cannot drive:
 // message boxes are recorded and answered from a list, any single step of
@@ -17,22 +17,6 @@
 // scripted goes to the real platform, so a test can run real frames in a
 // real window on scripted time.
 
-enum class WindowStep {
-    None,
-    RegisterClass,
-    CreateWindow,
-    GetDeviceContext,
-    ChoosePixelFormat,
-    SetPixelFormat,
-    CreateContext,
-    MakeCurrent,
-    ReleaseCurrent,
-    DeleteContext,
-    ReleaseDeviceContext,
-    DestroyWindow,
-    UnregisterClass,
-};
-
 struct RecordedMessageBox {
     std::string text;
     std::string caption;
@@ -40,10 +24,11 @@ struct RecordedMessageBox {
     MessageIcon icon;
 };
 
-// A window as createWindow was asked for it.
+// A window as openGLWindow was asked for it.
 struct CreatedWindow {
     int width;
     int height;
+    int colorBits;
     bool fullscreen;
 };
 
@@ -60,11 +45,11 @@ struct PlatformScript {
 
     // Window steps: the named step fails. An opening step then makes nothing;
     // a teardown step still takes its object down but reports failure.
-    WindowStep failingStep = WindowStep::None;
+    GLWindowStep failingStep = GLWindowStep::None;
     // When set, changeDisplayMode returns this instead of asking the display.
     bool scriptDisplayChange = false;
     DisplayChange displayChangeResult = DisplayChange::Successful;
-    // Every window made while the script is installed, in order.
+    // Every window opened while the script is installed, in order.
     std::vector<CreatedWindow> createdWindows;
 
     // Clocks.

@@ -1,15 +1,9 @@
 #pragma once
 
-// The render window and its OpenGL context, step by step, so that every
-// step can fail on its own and be reported on its own.
+// The window system, the display mode and presenting frames. The window and
+// its OpenGL context are opened and closed in platform/gl_window.h.
 
 enum class DisplayChange { Successful, Restart, BadFlags, BadMode, Failed, NotUpdated, BadParam };
-
-struct PixelFormatRequest {
-    int colorBits = 0;
-    int depthBits = 16;
-    bool doubleBuffer = true;
-};
 
 struct PlatformWindow;
 struct PlatformDeviceContext;
@@ -21,9 +15,9 @@ struct PlatformGLContext;
 // nowhere) it writes one line naming what is missing to standard error and
 // returns false.
 bool startWindowSystem();
-// Starts the window system first where that has not happened yet.
+// Registers the window class, starting the window system first where that
+// has not happened yet. Registering again while registered does nothing.
 bool registerWindowClass();
-bool unregisterWindowClass();
 void quitWindowSystem();
 
 // Switches the display to width x height at colour depth bits (the closest
@@ -33,26 +27,5 @@ DisplayChange changeDisplayMode(int width, int height, int bits);
 // Back to the desktop's mode.
 void restoreDisplayMode();
 
-// A window whose client area is width x height at the screen's top-left
-// corner, or a borderless fullscreen one in the mode set above. The pixel
-// format must be known here: the windowing system picks it with the window.
-PlatformWindow* createWindow(const char* title, int width, int height, bool fullscreen,
-                             const PixelFormatRequest& request);
-bool destroyWindow(PlatformWindow* window);
-
-PlatformDeviceContext* getDeviceContext(PlatformWindow* window);
-bool releaseDeviceContext(PlatformWindow* window, PlatformDeviceContext* deviceContext);
-
-// Returns a format number above 0, or 0 when none fits the request.
-int choosePixelFormat(PlatformDeviceContext* deviceContext, const PixelFormatRequest& request);
-bool setPixelFormat(PlatformDeviceContext* deviceContext, int format);
-
-PlatformGLContext* createGLContext(PlatformDeviceContext* deviceContext);
-// Both null: no context current.
-bool makeGLContextCurrent(PlatformDeviceContext* deviceContext, PlatformGLContext* context);
-bool deleteGLContext(PlatformGLContext* context);
-
-// Shows the window, brings it to the foreground and gives it the keyboard focus.
-void showWindow(PlatformWindow* window);
 void swapBuffers(PlatformDeviceContext* deviceContext);
 void getClientSize(PlatformWindow* window, int& width, int& height);

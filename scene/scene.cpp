@@ -54,7 +54,7 @@ void Scene::initGL()
     int width = settings.width;
     int height = settings.height;
     if (!settings.fullscreen)
-        getClientSize(renderWindow.window, width, height);
+        getClientSize(renderWindow.gl.window, width, height);
     resize(width, height);
 
     glEnable(GL_TEXTURE_2D);

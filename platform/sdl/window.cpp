@@ -85,15 +85,11 @@ bool backend::startWindowSystem()
     return true;
 }
 
-bool backend::registerWindowClass()
-{
-    return backend::startWindowSystem();
-}
-
-// The window system stays up from the first registration to the end of
-// the program: restarting it on every F1 would forget the keys held down
-// (their releases would then never arrive) and the keyboard's repeat.
-bool backend::unregisterWindowClass() { return true; }
+// SDL has no window class: registering starts the window system, which
+// then stays up to the end of the program. Restarting it on every F1 would
+// forget the keys held down (their releases would then never arrive) and the
+// keyboard's repeat, so there is nothing to unregister.
+bool backend::registerWindowClass() { return backend::startWindowSystem(); }
 
 void backend::quitWindowSystem()
 {
@@ -124,13 +120,6 @@ DisplayChange backend::changeDisplayMode(int width, int height, int bits)
     return DisplayChange::Successful;
 }
 
-// The next fullscreen window takes the last mode set, or the window
-// system's choice when there was none.
-void backend::assumeDisplayChange(DisplayChange result)
-{
-    sdl.fullscreenModePending = result == DisplayChange::Successful;
-}
-
 void backend::restoreDisplayMode()
 {
     sdl.fullscreenModePending = false;
@@ -138,117 +127,110 @@ void backend::restoreDisplayMode()
         SDL_SetWindowFullscreen(sdl.window->window, 0);
 }
 
-static void applyPixelFormat(const PixelFormatRequest& request)
+// The windowing system picks the pixel format together with the window.
+static void applyPixelFormat(int colorBits)
 {
-    const int channelBits = request.colorBits <= 16 ? 5 : 8;
+    const int channelBits = colorBits <= 16 ? 5 : 8;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channelBits);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, request.doubleBuffer ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-PlatformWindow* backend::createWindow(const char* title, int width, int height, bool fullscreen,
-                                      const PixelFormatRequest& request)
+// A fullscreen window takes the mode changeDisplayMode found; without one
+// there is no fullscreen window to make.
+static bool createWindow(const GLWindowRequest& request, GLWindow& window)
 {
     if (!sdl.videoReady || sdl.window)
-        return nullptr;
-    if (fullscreen && !sdl.fullscreenModePending)
-        return nullptr;
+        return false;
+    if (request.fullscreen && !sdl.fullscreenModePending)
+        return false;
 
-    applyPixelFormat(request);
+    applyPixelFormat(request.colorBits);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (fullscreen)
+    if (request.fullscreen)
         flags |= SDL_WINDOW_BORDERLESS;
     else
         flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* window = SDL_CreateWindow(title, 0, 0, width, height, flags);
-    if (!window)
-        return nullptr;
-    if (fullscreen) {
-        if (SDL_SetWindowDisplayMode(window, &sdl.fullscreenMode) != 0 ||
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
-            SDL_DestroyWindow(window);
-            return nullptr;
+    SDL_Window* made = SDL_CreateWindow(request.title, 0, 0, request.width, request.height, flags);
+    if (!made)
+        return false;
+    if (request.fullscreen) {
+        if (SDL_SetWindowDisplayMode(made, &sdl.fullscreenMode) != 0 ||
+            SDL_SetWindowFullscreen(made, SDL_WINDOW_FULLSCREEN) != 0) {
+            SDL_DestroyWindow(made);
+            return false;
         }
     }
-    loadWindowIcon(window);
+    loadWindowIcon(made);
 
-    sdl.window = new PlatformWindow{window, fullscreen};
-    return sdl.window;
+    sdl.window = new PlatformWindow{made, request.fullscreen};
+    window.window = sdl.window;
+    window.deviceContext = asDeviceContext(sdl.window);
+    return true;
 }
 
-bool backend::destroyWindow(PlatformWindow* window)
+// The format was asked for with the window; none fits a depth below one bit.
+static bool choosePixelFormat(const GLWindowRequest& request, GLWindow&) { return request.colorBits > 0; }
+
+static bool createContext(const GLWindowRequest&, GLWindow& window)
 {
-    if (!window || window != sdl.window)
+    SDL_GLContext context = SDL_GL_CreateContext(window.window->window);
+    // Creating makes it current in SDL; current-ness is the next step's job.
+    if (context)
+        SDL_GL_MakeCurrent(window.window->window, nullptr);
+    window.context = static_cast<PlatformGLContext*>(context);
+    return context != nullptr;
+}
+
+static bool makeCurrent(const GLWindowRequest&, GLWindow& window)
+{
+    return SDL_GL_MakeCurrent(window.window->window, static_cast<SDL_GLContext>(window.context)) == 0;
+}
+
+static bool releaseCurrent(GLWindow& window)
+{
+    return SDL_GL_MakeCurrent(window.window ? window.window->window : nullptr, nullptr) == 0;
+}
+
+static bool deleteContext(GLWindow& window)
+{
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(window.context));
+    return true;
+}
+
+static bool destroyWindow(GLWindow& window)
+{
+    if (window.window != sdl.window)
         return false;
-    SDL_DestroyWindow(window->window);
-    delete window;
+    SDL_DestroyWindow(window.window->window);
+    delete window.window;
     sdl.window = nullptr;
     return true;
 }
 
-PlatformDeviceContext* backend::getDeviceContext(PlatformWindow* window)
-{
-    if (!window)
-        return nullptr;
-    return asDeviceContext(window);
-}
+static constexpr backend::OpeningStep opening[] = {
+    {GLWindowStep::CreateWindow, createWindow},
+    {GLWindowStep::ChoosePixelFormat, choosePixelFormat},
+    {GLWindowStep::CreateContext, createContext},
+    {GLWindowStep::MakeCurrent, makeCurrent},
+};
+const std::span<const backend::OpeningStep> backend::openingSteps = opening;
 
-bool backend::releaseDeviceContext(PlatformWindow* window, PlatformDeviceContext* deviceContext)
-{
-    return window && asWindow(deviceContext) == window;
-}
-
-int backend::choosePixelFormat(PlatformDeviceContext* deviceContext, const PixelFormatRequest& request)
-{
-    if (!deviceContext)
-        return 0;
-    // The window was made with this request; format 1 names it.
-    return request.colorBits > 0 ? 1 : 0;
-}
-
-bool backend::setPixelFormat(PlatformDeviceContext* deviceContext, int format)
-{
-    return deviceContext && format == 1;
-}
-
-PlatformGLContext* backend::createGLContext(PlatformDeviceContext* deviceContext)
-{
-    if (!deviceContext)
-        return nullptr;
-    SDL_GLContext context = SDL_GL_CreateContext(asWindow(deviceContext)->window);
-    // Creating makes it current in SDL; current-ness is the next step's job.
-    if (context)
-        SDL_GL_MakeCurrent(asWindow(deviceContext)->window, nullptr);
-    return static_cast<PlatformGLContext*>(context);
-}
-
-bool backend::makeGLContextCurrent(PlatformDeviceContext* deviceContext, PlatformGLContext* context)
-{
-    if (!context)
-        return SDL_GL_MakeCurrent(sdl.window ? sdl.window->window : nullptr, nullptr) == 0;
-    if (!deviceContext)
-        return false;
-    return SDL_GL_MakeCurrent(asWindow(deviceContext)->window, static_cast<SDL_GLContext>(context)) == 0;
-}
-
-bool backend::deleteGLContext(PlatformGLContext* context)
-{
-    if (!context)
-        return false;
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
-    return true;
-}
+static constexpr backend::ClosingStep closing[] = {
+    {GLWindowStep::ReleaseCurrent, releaseCurrent},
+    {GLWindowStep::DeleteContext, deleteContext},
+    {GLWindowStep::DestroyWindow, destroyWindow},
+};
+const std::span<const backend::ClosingStep> backend::closingSteps = closing;
 
 void backend::showWindow(PlatformWindow* window)
 {
-    if (!window)
-        return;
     SDL_ShowWindow(window->window);
     SDL_RaiseWindow(window->window);
 }

@@ -6,15 +6,19 @@
 // PlatformGLContext an HGLRC.
 
 #include <windows.h>
+// Two steps of a GL window share their names with these macros.
+#undef CreateWindow
+#undef UnregisterClass
 
 #include <deque>
 
 #include "platform/messages.h"
-#include "platform/window.h"
+#include "platform/gl_window.h"
 
 struct Win32State {
     HINSTANCE instance = nullptr;
     bool classRegistered = false;
+    int pixelFormat = 0; // chosen for the window being opened
     // What the window procedure made of the messages it was given, waiting
     // for peekMessage.
     std::deque<WindowMessage> received;

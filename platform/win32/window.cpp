@@ -34,15 +34,6 @@ bool backend::registerWindowClass()
     return win32.classRegistered;
 }
 
-// A class that was never registered has nothing to take down.
-bool backend::unregisterWindowClass()
-{
-    if (!win32.classRegistered)
-        return true;
-    win32.classRegistered = false;
-    return UnregisterClassA(windowClassName, win32.instance) != 0;
-}
-
 static DisplayChange displayChangeOf(LONG result)
 {
     switch (result) {
@@ -68,87 +59,105 @@ DisplayChange backend::changeDisplayMode(int width, int height, int bits)
     return displayChangeOf(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN));
 }
 
-// A fullscreen window needs nothing from the mode change but its styles.
-void backend::assumeDisplayChange(DisplayChange) {}
-
 void backend::restoreDisplayMode() { ChangeDisplaySettingsA(nullptr, 0); }
 
-PlatformWindow* backend::createWindow(const char* title, int width, int height, bool fullscreen,
-                                      const PixelFormatRequest&)
+static bool createWindow(const GLWindowRequest& request, GLWindow& window)
 {
-    const DWORD style = fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW;
-    const DWORD extendedStyle = fullscreen ? WS_EX_APPWINDOW : WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
-    RECT frame{0, 0, width, height};
+    const DWORD style = request.fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW;
+    const DWORD extendedStyle = request.fullscreen ? WS_EX_APPWINDOW : WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
+    RECT frame{0, 0, request.width, request.height};
     AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
-    HWND window = CreateWindowExA(extendedStyle, windowClassName, toWindows1250(title).c_str(),
-                                  style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, frame.right - frame.left,
-                                  frame.bottom - frame.top, nullptr, nullptr, win32.instance, nullptr);
-    return reinterpret_cast<PlatformWindow*>(window);
+    HWND made = CreateWindowExA(extendedStyle, windowClassName, toWindows1250(request.title).c_str(),
+                                style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, frame.right - frame.left,
+                                frame.bottom - frame.top, nullptr, nullptr, win32.instance, nullptr);
+    window.window = reinterpret_cast<PlatformWindow*>(made);
+    return made != nullptr;
 }
 
-bool backend::destroyWindow(PlatformWindow* window) { return window && DestroyWindow(asHandle(window)) != 0; }
-
-PlatformDeviceContext* backend::getDeviceContext(PlatformWindow* window)
+static bool getDeviceContext(const GLWindowRequest&, GLWindow& window)
 {
-    if (!window)
-        return nullptr;
-    return reinterpret_cast<PlatformDeviceContext*>(GetDC(asHandle(window)));
+    window.deviceContext = reinterpret_cast<PlatformDeviceContext*>(GetDC(asHandle(window.window)));
+    return window.deviceContext != nullptr;
 }
 
-bool backend::releaseDeviceContext(PlatformWindow* window, PlatformDeviceContext* deviceContext)
+static bool choosePixelFormat(const GLWindowRequest& request, GLWindow& window)
 {
-    return window && ReleaseDC(asHandle(window), asHandle(deviceContext)) == 1;
-}
-
-int backend::choosePixelFormat(PlatformDeviceContext* deviceContext, const PixelFormatRequest& request)
-{
-    if (!deviceContext || request.colorBits <= 0)
-        return 0;
+    win32.pixelFormat = 0;
+    if (request.colorBits <= 0)
+        return false;
     PIXELFORMATDESCRIPTOR format{};
     format.nSize = sizeof format;
     format.nVersion = 1;
-    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | (request.doubleBuffer ? PFD_DOUBLEBUFFER : 0);
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
     format.iPixelType = PFD_TYPE_RGBA;
     format.cColorBits = static_cast<BYTE>(request.colorBits);
-    format.cDepthBits = static_cast<BYTE>(request.depthBits);
+    format.cDepthBits = 16;
     format.iLayerType = PFD_MAIN_PLANE;
-    return ChoosePixelFormat(asHandle(deviceContext), &format);
+    win32.pixelFormat = ChoosePixelFormat(asHandle(window.deviceContext), &format);
+    return win32.pixelFormat > 0;
 }
 
-bool backend::setPixelFormat(PlatformDeviceContext* deviceContext, int format)
+static bool setPixelFormat(const GLWindowRequest&, GLWindow& window)
 {
-    if (!deviceContext || format <= 0)
-        return false;
     PIXELFORMATDESCRIPTOR described{};
-    DescribePixelFormat(asHandle(deviceContext), format, sizeof described, &described);
-    return SetPixelFormat(asHandle(deviceContext), format, &described) != 0;
+    DescribePixelFormat(asHandle(window.deviceContext), win32.pixelFormat, sizeof described, &described);
+    return SetPixelFormat(asHandle(window.deviceContext), win32.pixelFormat, &described) != 0;
 }
 
-PlatformGLContext* backend::createGLContext(PlatformDeviceContext* deviceContext)
+static bool createContext(const GLWindowRequest&, GLWindow& window)
 {
-    if (!deviceContext)
-        return nullptr;
-    return reinterpret_cast<PlatformGLContext*>(wglCreateContext(asHandle(deviceContext)));
+    window.context = reinterpret_cast<PlatformGLContext*>(wglCreateContext(asHandle(window.deviceContext)));
+    return window.context != nullptr;
 }
 
-bool backend::makeGLContextCurrent(PlatformDeviceContext* deviceContext, PlatformGLContext* context)
+static bool makeCurrent(const GLWindowRequest&, GLWindow& window)
 {
-    // Releasing when no context is current has nothing to do; some drivers
-    // report that as a failure.
-    if (!context && !wglGetCurrentContext())
+    return wglMakeCurrent(asHandle(window.deviceContext), asHandle(window.context)) != 0;
+}
+
+// Releasing when no context is current has nothing to do; some drivers
+// report that as a failure.
+static bool releaseCurrent(GLWindow&) { return !wglGetCurrentContext() || wglMakeCurrent(nullptr, nullptr) != 0; }
+
+static bool deleteContext(GLWindow& window) { return wglDeleteContext(asHandle(window.context)) != 0; }
+
+static bool releaseDeviceContext(GLWindow& window)
+{
+    return window.window && ReleaseDC(asHandle(window.window), asHandle(window.deviceContext)) == 1;
+}
+
+static bool destroyWindow(GLWindow& window) { return DestroyWindow(asHandle(window.window)) != 0; }
+
+// A class that was never registered has nothing to take down.
+static bool unregisterWindowClass(GLWindow&)
+{
+    if (!win32.classRegistered)
         return true;
-    return wglMakeCurrent(asHandle(deviceContext), asHandle(context)) != 0;
+    win32.classRegistered = false;
+    return UnregisterClassA(windowClassName, win32.instance) != 0;
 }
 
-bool backend::deleteGLContext(PlatformGLContext* context)
-{
-    return context && wglDeleteContext(asHandle(context)) != 0;
-}
+static constexpr backend::OpeningStep opening[] = {
+    {GLWindowStep::CreateWindow, createWindow},
+    {GLWindowStep::GetDeviceContext, getDeviceContext},
+    {GLWindowStep::ChoosePixelFormat, choosePixelFormat},
+    {GLWindowStep::SetPixelFormat, setPixelFormat},
+    {GLWindowStep::CreateContext, createContext},
+    {GLWindowStep::MakeCurrent, makeCurrent},
+};
+const std::span<const backend::OpeningStep> backend::openingSteps = opening;
+
+static constexpr backend::ClosingStep closing[] = {
+    {GLWindowStep::ReleaseCurrent, releaseCurrent},
+    {GLWindowStep::DeleteContext, deleteContext},
+    {GLWindowStep::ReleaseDeviceContext, releaseDeviceContext},
+    {GLWindowStep::DestroyWindow, destroyWindow},
+    {GLWindowStep::UnregisterClass, unregisterWindowClass},
+};
+const std::span<const backend::ClosingStep> backend::closingSteps = closing;
 
 void backend::showWindow(PlatformWindow* window)
 {
-    if (!window)
-        return;
     ShowWindow(asHandle(window), SW_SHOW);
     SetForegroundWindow(asHandle(window));
     SetFocus(asHandle(window));

@@ -12,7 +12,7 @@
 #include "platform/gl.h"
 #include "platform/pointer.h"
 #include "platform/virtual_keys.h"
-#include "platform/window.h"
+#include "platform/gl_window.h"
 #include "tests/app/app_fixture.h"
 #include "tests/common/process_memory.h"
 #include "tests/common/scratch_folder.h"
@@ -82,22 +82,13 @@ double bareWindowGrowthPerRebuild()
     for (int cycle = 0; cycle < settlingRebuilds + cycles; ++cycle) {
         if (cycle == settlingRebuilds)
             settled = heapBytesInUse();
-        PixelFormatRequest request;
-        request.colorBits = 24;
-        PlatformWindow* window = createWindow("Ghosttrail", 320, 240, false, request);
-        PlatformDeviceContext* deviceContext = getDeviceContext(window);
-        setPixelFormat(deviceContext, choosePixelFormat(deviceContext, request));
-        PlatformGLContext* context = createGLContext(deviceContext);
-        makeGLContextCurrent(deviceContext, context);
-        showWindow(window);
+        GLWindow window;
+        openGLWindow({"Ghosttrail", 320, 240, 24, false}, window);
         showPointer(false);
         glClear(GL_COLOR_BUFFER_BIT);
-        swapBuffers(deviceContext);
+        swapBuffers(window.deviceContext);
         showPointer(true);
-        makeGLContextCurrent(nullptr, nullptr);
-        deleteGLContext(context);
-        releaseDeviceContext(window, deviceContext);
-        destroyWindow(window);
+        closeGLWindow(window);
     }
     return (static_cast<double>(heapBytesInUse()) - static_cast<double>(settled)) / cycles;
 }

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/pointer.h"
 #include "tests/app/app_fixture.h"
 #include "tests/common/private_screen.h"
 #include "tests/common/scratch_folder.h"
+
+bool operator==(const WindowStepMessage& a, const WindowStepMessage& b)
+{
+    return std::string(a.text) == b.text && std::string(a.caption) == b.caption && a.icon == b.icon;
+}
+
+void PrintTo(const WindowStepMessage& m, std::ostream* out) { *out << '"' << m.text << "\" / \"" << m.caption << '"'; }
 
 namespace {
 
@@ -29,7 +37,7 @@ RecordedMessageBox modeError(const char* text)
 
 bool windowIsClosed()
 {
-    return !renderWindow.window && !renderWindow.deviceContext && !renderWindow.renderContext;
+    return !renderWindow.gl.window && !renderWindow.gl.deviceContext && !renderWindow.gl.context;
 }
 
 class RenderWindowTest : public ShellTest {};
@@ -40,7 +48,7 @@ TEST_F(RenderWindowTest, OpensWindowOfExactClientSize)
     EXPECT_TRUE(script.messageBoxes.empty());
     int width = 0;
     int height = 0;
-    getClientSize(renderWindow.window, width, height);
+    getClientSize(renderWindow.gl.window, width, height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
     EXPECT_FALSE(settings.fullscreen);
@@ -49,7 +57,7 @@ TEST_F(RenderWindowTest, OpensWindowOfExactClientSize)
 
 // A step of opening or closing that fails, and the message it shows.
 struct FailingStep {
-    WindowStep step;
+    GLWindowStep step;
     const char* message;
 };
 
@@ -67,18 +75,51 @@ TEST_P(OpeningStepFails, ClosesThenReportsOnce)
     EXPECT_EQ(scene, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, OpeningStepFails,
-    ::testing::Values(FailingStep{WindowStep::CreateWindow, "Chyba pri tvorbe okna."},
-                      FailingStep{WindowStep::GetDeviceContext, "Nejde vytvorit GL Device Context."},
-                      FailingStep{WindowStep::ChoosePixelFormat, "Nejde nájst PixelFormat."},
-                      FailingStep{WindowStep::SetPixelFormat, "Nejde nastavit PixelFormat."},
-                      FailingStep{WindowStep::CreateContext, "Nejde vytvorit GL Rendering Context."},
-                      FailingStep{WindowStep::MakeCurrent, "Nejde aktivovat GL Rendering Context."}));
+const FailingStep openingSteps[] = {
+    {GLWindowStep::CreateWindow, "Chyba pri tvorbe okna."},
+    {GLWindowStep::GetDeviceContext, "Nejde vytvorit GL Device Context."},
+    {GLWindowStep::ChoosePixelFormat, "Nejde nájst PixelFormat."},
+    {GLWindowStep::SetPixelFormat, "Nejde nastavit PixelFormat."},
+    {GLWindowStep::CreateContext, "Nejde vytvorit GL Rendering Context."},
+    {GLWindowStep::MakeCurrent, "Nejde aktivovat GL Rendering Context."},
+};
+const FailingStep teardownSteps[] = {
+    {GLWindowStep::ReleaseCurrent, "DC a RC chyba."},
+    {GLWindowStep::DeleteContext, "Chyba: Delete Rendering Context."},
+    {GLWindowStep::ReleaseDeviceContext, "Chyba: Uvolnenia Device Context."},
+    {GLWindowStep::DestroyWindow, "Chyba: hWnd."},
+    {GLWindowStep::UnregisterClass, "Nejde odregistrovat okno."},
+};
+
+// Only the steps this window system has can fail in it; every step's
+// message is checked without a window below.
+template <size_t count>
+std::vector<FailingStep> ofThisWindowSystem(const FailingStep (&steps)[count])
+{
+    std::vector<FailingStep> present;
+    for (const FailingStep& c : steps)
+        if (glWindowHasStep(c.step))
+            present.push_back(c);
+    return present;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, OpeningStepFails, ::testing::ValuesIn(ofThisWindowSystem(openingSteps)));
+
+TEST(WindowStepMessages, EveryStepHasItsOwnBox)
+{
+    for (const FailingStep& c : openingSteps)
+        EXPECT_EQ(windowStepMessage(c.step), (WindowStepMessage{c.message, "ERROR", MessageIcon::Warning}))
+            << c.message;
+    for (const FailingStep& c : teardownSteps)
+        EXPECT_EQ(windowStepMessage(c.step), (WindowStepMessage{c.message, "ERROR", MessageIcon::Information}))
+            << c.message;
+    EXPECT_EQ(windowStepMessage(GLWindowStep::RegisterClass),
+              (WindowStepMessage{"Chyba pri registracii triedy okna.", "ERROR", MessageIcon::Error}));
+}
 
 TEST_F(RenderWindowTest, RegistrationFailureShowsItsMessageOnly)
 {
-    script.failingStep = WindowStep::RegisterClass;
+    script.failingStep = GLWindowStep::RegisterClass;
     EXPECT_FALSE(openRenderWindow("Ghosttrail", 320, 240, 16, false));
     const Boxes expected{{"Chyba pri registracii triedy okna.", "ERROR", MessageButtons::Ok, MessageIcon::Error}};
     EXPECT_EQ(script.messageBoxes, expected);
@@ -179,7 +220,7 @@ TEST_P(DisplayModeFails, YesGoesOnWindowed)
     EXPECT_FALSE(settings.fullscreen);
     int width = 0;
     int height = 0;
-    getClientSize(renderWindow.window, width, height);
+    getClientSize(renderWindow.gl.window, width, height);
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 240);
 }
@@ -240,13 +281,7 @@ TEST_P(TeardownStepFails, ShowsItsMessageAndGoesOn)
     EXPECT_TRUE(windowIsClosed());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, TeardownStepFails,
-    ::testing::Values(FailingStep{WindowStep::ReleaseCurrent, "DC a RC chyba."},
-                      FailingStep{WindowStep::DeleteContext, "Chyba: Delete Rendering Context."},
-                      FailingStep{WindowStep::ReleaseDeviceContext, "Chyba: Uvolnenia Device Context."},
-                      FailingStep{WindowStep::DestroyWindow, "Chyba: hWnd."},
-                      FailingStep{WindowStep::UnregisterClass, "Nejde odregistrovat okno."}));
+INSTANTIATE_TEST_SUITE_P(Steps, TeardownStepFails, ::testing::ValuesIn(ofThisWindowSystem(teardownSteps)));
 
 TEST_F(RenderWindowTest, LaterWindowsAskForTheFirstColourDepth)
 {
@@ -255,9 +290,9 @@ TEST_F(RenderWindowTest, LaterWindowsAskForTheFirstColourDepth)
     closeRenderWindow();
     settings.colorBits = 32;
     ASSERT_TRUE(openRenderWindow("Ghosttrail", 320, 240, 32, false));
-    EXPECT_EQ(renderWindow.pixelFormat.colorBits, 16);
-    EXPECT_EQ(renderWindow.pixelFormat.depthBits, 16);
-    EXPECT_TRUE(renderWindow.pixelFormat.doubleBuffer);
+    EXPECT_EQ(renderWindow.pixelFormatColorBits, 16);
+    ASSERT_EQ(script.createdWindows.size(), 2u);
+    EXPECT_EQ(script.createdWindows[1].colorBits, 16);
 }
 
 TEST_F(RenderWindowTest, PointerHiddenWhileOpenShownAfterClose)

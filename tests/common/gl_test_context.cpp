@@ -1,14 +1,11 @@
 #include "tests/common/gl_test_context.h"
 
 #include "platform/gl.h"
-#include "platform/window.h"
 
 namespace {
 
 struct GLTestWindow {
-    PlatformWindow* window = nullptr;
-    PlatformDeviceContext* deviceContext = nullptr;
-    PlatformGLContext* context = nullptr;
+    GLWindow gl;
     int width = 0;
     int height = 0;
     std::string error;
@@ -16,38 +13,24 @@ struct GLTestWindow {
 
 GLTestWindow test;
 
-bool fail(const char* why)
-{
-    test.error = why;
-    closeGLTestContext();
-    test.error = why;
-    return false;
-}
-
 } // namespace
 
 bool openGLTestContext(int width, int height)
 {
-    if (test.context && test.width == width && test.height == height)
-        return makeGLContextCurrent(test.deviceContext, test.context);
+    if (test.gl.context && test.width == width && test.height == height)
+        return true;
     closeGLTestContext();
-    test.error.clear();
 
-    if (!registerWindowClass())
-        return fail("no display: cannot start the video system (is DISPLAY set / Xvfb running?)");
-    PixelFormatRequest request;
-    request.colorBits = 24;
-    test.window = createWindow("Ghosttrail test", width, height, false, request);
-    if (!test.window)
-        return fail("cannot create a window");
-    test.deviceContext = getDeviceContext(test.window);
-    const int format = choosePixelFormat(test.deviceContext, request);
-    if (!format || !setPixelFormat(test.deviceContext, format))
-        return fail("no pixel format");
-    test.context = createGLContext(test.deviceContext);
-    if (!test.context || !makeGLContextCurrent(test.deviceContext, test.context))
-        return fail("cannot create or activate an OpenGL context");
-    showWindow(test.window);
+    const GLWindowStep failed = openGLWindow({"Ghosttrail test", width, height, 24, false}, test.gl);
+    if (failed == GLWindowStep::RegisterClass) {
+        test.error = "no display: cannot start the video system (is DISPLAY set / Xvfb running?)";
+        return false;
+    }
+    if (failed != GLWindowStep::None) {
+        test.error = "cannot open the window: step " + std::to_string(static_cast<int>(failed)) +
+                     " of platform/gl_window.h failed";
+        return false;
+    }
     test.width = width;
     test.height = height;
     glViewport(0, 0, width, height);
@@ -58,18 +41,11 @@ bool openGLTestContext(int width, int height)
 
 const std::string& glTestContextError() { return test.error; }
 
-PlatformWindow* glTestWindow() { return test.window; }
+const GLWindow& glTestWindow() { return test.gl; }
 
 void closeGLTestContext()
 {
-    if (test.context) {
-        makeGLContextCurrent(nullptr, nullptr);
-        deleteGLContext(test.context);
-    }
-    if (test.deviceContext)
-        releaseDeviceContext(test.window, test.deviceContext);
-    if (test.window)
-        destroyWindow(test.window);
+    closeGLWindow(test.gl);
     test = GLTestWindow{};
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window.h"
+#include "platform/gl_window.h"
 
 // A real window with an OpenGL compatibility context for tests that render
 // and read pixels back. Under CI there is always a display (Xvfb with Mesa's
@@ -16,8 +16,8 @@
 // another size closes the old one first; the same size reuses it.
 bool openGLTestContext(int width, int height);
 const std::string& glTestContextError();
-// The test window while one is open, else null.
-PlatformWindow* glTestWindow();
+// The test window while one is open, else all null.
+const GLWindow& glTestWindow();
 void closeGLTestContext();
 
 // Reads the rectangle from the back buffer as packed RGB, bottom row first.

@@ -74,7 +74,7 @@ protected:
         blurState = BlurState{};
         errorFlag = false;
         renderWindow = RenderWindow{};
-        renderWindow.window = glTestWindow();
+        renderWindow.gl = glTestWindow();
 
         script.scriptClocks = true;
         script.ticksPerSecond = ticksPerSecond;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/virtual_keys.h"
-#include "platform/window.h"
+#include "platform/gl_window.h"
 
 namespace {
 
@@ -16,25 +16,22 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(startWindowSystem());
-        ASSERT_TRUE(registerWindowClass());
-        window = createWindow("Ghosttrail test", 320, 200, false, PixelFormatRequest{24, 16, true});
-        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(openGLWindow({"Ghosttrail test", 320, 200, 24, false}, window), GLWindowStep::None);
         WindowMessage drained;
         while (peekMessage(drained)) {
         }
     }
     void TearDown() override
     {
-        destroyWindow(window);
+        closeGLWindow(window);
         WindowMessage drained;
         while (peekMessage(drained)) {
         }
-        unregisterWindowClass();
     }
 
     LRESULT send(UINT message, WPARAM wParam, LPARAM lParam = 0)
     {
-        return SendMessageA(reinterpret_cast<HWND>(window), message, wParam, lParam);
+        return SendMessageA(reinterpret_cast<HWND>(window.window), message, wParam, lParam);
     }
 
     static WindowMessage next()
@@ -44,7 +41,7 @@ protected:
         return message;
     }
 
-    PlatformWindow* window = nullptr;
+    GLWindow window;
 };
 
 struct Translation {
@@ -94,7 +91,7 @@ TEST_F(MessageTranslation, ScreenSaverAndMonitorPowerDownAreSwallowedOtherComman
 
 TEST_F(MessageTranslation, QueuedMessagesAreDispatchedAndPostedQuitComesFirst)
 {
-    PostMessageA(reinterpret_cast<HWND>(window), WM_KEYDOWN, VK_SPACE, 0);
+    PostMessageA(reinterpret_cast<HWND>(window.window), WM_KEYDOWN, VK_SPACE, 0);
     postQuitMessage(3);
     WindowMessage message = next();
     EXPECT_EQ(message.kind, MessageKind::Quit);
