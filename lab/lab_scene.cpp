@@ -30,7 +30,7 @@ void LabScene::drawFrame()
     built->drawFrame();
 }
 
-void LabScene::present() { swapBuffers(renderWindow.deviceContext); }
+void LabScene::present() { swapBuffers(renderWindow.gl.deviceContext); }
 
 bool LabScene::updatedBlurTexture() const
 {

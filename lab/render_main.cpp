@@ -10,7 +10,7 @@
 #include <string>
 
 #include "lab/fixed_clock.h"
-#include "lab/gl_window.h"
+#include "platform/gl_window.h"
 #include "lab/lab_run.h"
 #include "lab/loop_frames.h"
 #include "records/render_window.h"
@@ -105,18 +105,13 @@ int main(int argc, char** argv)
     settings.colorBits = 24;
     settings.fullscreen = false;
     startFixedClock(run.framesPerSecond);
-    GLWindow window;
     const GLWindowStep failed =
-        openGLWindow({"Ghosttrail lab", settings.width, settings.height, settings.colorBits, false}, window);
+        openGLWindow({"Ghosttrail lab", settings.width, settings.height, settings.colorBits, false}, renderWindow.gl);
     bool done = false;
     if (failed == GLWindowStep::None) {
-        renderWindow.window = window.window;
-        renderWindow.deviceContext = window.deviceContext;
-        renderWindow.renderContext = window.context;
         done = loopFrames > 0 ? writeLoopFrames(run.folder, run.motion, run.framesPerSecond, loopFrames)
                               : runScenario(run);
-        closeGLWindow(window);
-        renderWindow = RenderWindow{};
+        closeGLWindow(renderWindow.gl);
     } else {
         std::fprintf(stderr, "ghosttrail-lab: cannot open an 800 x 600 window with an OpenGL context (step %d)\n",
                      static_cast<int>(failed));

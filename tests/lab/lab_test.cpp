@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "lab/fixed_clock.h"
-#include "lab/gl_window.h"
+#include "platform/gl_window.h"
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
 #include "lab/reference_weights.h"
@@ -61,16 +61,12 @@ protected:
         settings.colorBits = 24;
         settings.fullscreen = false;
         startFixedClock(60);
-        opened = openGLWindow({"Ghosttrail lab test", frameWidth, frameHeight, 24, false}, window);
-        renderWindow.window = window.window;
-        renderWindow.deviceContext = window.deviceContext;
-        renderWindow.renderContext = window.context;
+        opened = openGLWindow({"Ghosttrail lab test", frameWidth, frameHeight, 24, false}, renderWindow.gl);
     }
 
     static void TearDownTestSuite()
     {
-        closeGLWindow(window);
-        renderWindow = RenderWindow{};
+        closeGLWindow(renderWindow.gl);
         stopFixedClock();
     }
 
@@ -96,7 +92,6 @@ protected:
         });
     }
 
-    static inline GLWindow window;
     static inline GLWindowStep opened = GLWindowStep::None;
     LabScene lab;
 };
