@@ -1,7 +1,10 @@
 """Checks a ghosttrail-lab --quick run: results.csv's shape, the PNGs it
 names, its PSNR against one computed here from those PNGs alone, and the
-references' convergence. Costs are reported by the lab, not checked.
-    check_lab_results.py DIR"""
+references' convergence. With --still (a run with --speeds 0,0,0) also:
+the multi-pass frames equal their references within each pass's colour
+rounding, and a small blur texture lies further from its reference than a
+large one. Costs are reported by the lab, not checked.
+    check_lab_results.py DIR [--still]"""
 import csv
 import math
 import os
@@ -33,7 +36,21 @@ def psnr_from_pngs(frame, reference):
     return 99.0 if mean_square == 0 else 10 * math.log10(255.0 ** 2 / mean_square)
 
 
-def main(folder):
+def check_still(folder, rows):
+    for row in rows:
+        if row["technique"] == "mode2":
+            largest = np.max(np.abs(png(folder, row["frame_png"]) - png(folder, row["reference_png"])))
+            rounding = int(row["passes"]) / 2 + 0.5
+            check(largest <= rounding, f'{row["frame_png"]} {row["reference"]}: {largest} levels off')
+    for technique in ("mode0", "mode1"):
+        for reference in ("shutter", "ideal"):
+            by_size = {int(r["texture_size"]): float(r["psnr_db"]) for r in rows
+                       if r["technique"] == technique and r["reference"] == reference}
+            small, large = min(by_size), max(by_size)
+            check(by_size[small] < by_size[large], f"{technique} {reference}: PSNR by texture size {by_size}")
+
+
+def main(folder, still):
     with open(os.path.join(folder, "results.csv"), newline="") as file:
         reader = csv.DictReader(file)
         missing = [column for column in REQUIRED if column not in reader.fieldnames]
@@ -57,6 +74,8 @@ def main(folder):
         own = psnr_from_pngs(png(folder, row["frame_png"]), png(folder, row["reference_png"]))
         if db < 60.0:
             check(abs(own - db) < 0.1, f"{name}: lab {db} dB, from the PNGs {own:.4f} dB")
+    if still:
+        check_still(folder, rows)
     for failure in failures:
         print(f"FAILED: {failure}")
     print(f"{len(rows)} rows checked, {len(failures)} failures")
@@ -64,4 +83,4 @@ def main(folder):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1], "--still" in sys.argv[2:]))

@@ -1,6 +1,6 @@
 // The lab on small cases, in a real 800 x 600 window on the shipped model:
-// its references' weights, a still model against its references, and
-// repeatability. The lab's whole run is checked by quick_run_test.sh.
+// its references' weights and repeatability. The lab's whole runs, with and
+// without motion, are checked by quick_run_test.sh.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,58 +95,6 @@ protected:
     static inline GLWindowStep opened = GLWindowStep::None;
     LabScene lab;
 };
-
-double largestDifference(const Picture& picture, const std::vector<double>& reference)
-{
-    double largest = 0.0;
-    for (size_t i = 0; i < comparedValues; ++i)
-        largest = std::max(largest, std::fabs(picture[i] - reference[i]));
-    return largest;
-}
-
-Motion stillMotion()
-{
-    const double none[3] = {0.0, 0.0, 0.0};
-    return motionAfter(none, 10.0);
-}
-
-// Without motion every pass draws the same picture with weights that add up
-// to one: the frame is the plain model, up to each pass's colour rounding.
-TEST_F(LabFrames, StillMultiPassEqualsItsReferencesWithinColourRounding)
-{
-    const int passes = 10;
-    const TechniqueFrame frame = techniqueFrame({BlurMode::MultiPass, 256, 0.8f, passes, 25.0f}, stillMotion(), 3);
-    std::vector<Reference> references = {
-        {"shutter", {WeightShape::Box, 0.4 / 3.0, 0.0, 1.0}, {}, {}},
-        {"ideal", {WeightShape::Triangle, passes / 25.0, 0.0, 1.0}, {}, {}},
-    };
-    integrate(references, stillMotion(), 0.01);
-    for (const Reference& reference : references) {
-        EXPECT_LE(largestDifference(frame.picture, reference.fine), passes / 2.0 + 0.5) << reference.name;
-        EXPECT_GT(psnr(frame.picture, reference.fine), 45.0) << reference.name;
-        // Every still is the same: half of them give the same reference.
-        double largest = 0.0;
-        for (size_t i = 0; i < comparedValues; ++i)
-            largest = std::max(largest, std::fabs(reference.fine[i] - reference.coarse[i]));
-        EXPECT_LT(largest, 1e-9) << reference.name;
-    }
-}
-
-// The first technique shows the model through the blur texture stretched
-// over the window: a small texture loses more of the picture than a large one.
-TEST_F(LabFrames, StillSmallBlurTextureIsFurtherFromTheReferenceThanALargeOne)
-{
-    const float alpha = 0.8f;
-    std::vector<Reference> ideal = {{"ideal", {WeightShape::Exponential, 0.05, alpha, alpha}, {}, {}}};
-    integrate(ideal, stillMotion(), 0.05);
-    double previous = 0.0;
-    for (int32_t size : {16, 64, 512}) {
-        const TechniqueFrame frame = techniqueFrame({BlurMode::Texture, size, alpha, 1, 25.0f}, stillMotion(), 120);
-        const double db = psnr(frame.picture, ideal[0].fine);
-        EXPECT_GT(db, previous) << "texture size " << size;
-        previous = db;
-    }
-}
 
 // The fixed clock makes every frame and every still the same from run to run.
 TEST_F(LabFrames, TwoRunsGiveTheSamePictures)
