@@ -1,6 +1,10 @@
 #include "lab/lab_scene.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "lab/fixed_clock.h"
+#include "platform/messages.h"
 #include "platform/window.h"
 #include "records/error_flag.h"
 #include "records/key_table.h"
@@ -24,8 +28,26 @@ bool LabScene::build(const BlurState& controls, float blurRate, int framesPerSec
     return true;
 }
 
+namespace {
+
+// Ctrl+C and closing the window reach the lab as window messages; it has no
+// other use for them.
+void endOnQuit()
+{
+    WindowMessage message;
+    while (peekMessage(message)) {
+        if (message.kind == MessageKind::Quit || message.kind == MessageKind::Close) {
+            std::fprintf(stderr, "ghosttrail-lab: stopped\n");
+            std::exit(130);
+        }
+    }
+}
+
+} // namespace
+
 void LabScene::drawFrame()
 {
+    endOnQuit();
     advanceFixedClock();
     built->drawFrame();
 }
