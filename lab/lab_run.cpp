@@ -28,7 +28,7 @@ constexpr int multiPassFrames = 60;
 constexpr double convergedDb = 0.1;
 constexpr int maxHalvings = 8;
 constexpr double minimumStills = 256.0;
-constexpr double fadeStepDivisor = 16.0;
+constexpr double fadeStepDivisor = 4.0;
 
 std::string format(const char* pattern, double value)
 {
@@ -268,8 +268,8 @@ bool ScenarioRenderer::integrate()
             if (!converged[i] && steps[i] == step)
                 group.push_back(&references[i]);
         integrateReferences(group, step, [this](double age) {
-            lab.drawStill(anglesAt(run.motion, age));
-            return readComparedPicture();
+            lab.drawStill(anglesAt(run.motion, age), stillBackground);
+            return stillFromKeyed(readComparedPicture());
         });
         for (size_t i = 0; i < references.size(); ++i) {
             if (converged[i] || steps[i] != step)
@@ -296,7 +296,7 @@ bool ScenarioRenderer::render()
     if (!renderTextureFrames(BlurMode::Texture) || !renderTextureFrames(BlurMode::TextureWithModel) ||
         !renderMultiPassFrames())
         return false;
-    if (!lab.build(BlurState{}, 25.0f, run.framesPerSecond))
+    if (!lab.build(BlurState{}, 0.0f, run.framesPerSecond))
         return false;
     renderAccumulationFrames();
     return integrate() && write();

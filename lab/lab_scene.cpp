@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "lab/fixed_clock.h"
+#include "platform/gl.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "records/error_flag.h"
@@ -60,13 +61,16 @@ bool LabScene::updatedBlurTexture() const
     return built->blurTimer.elapsed() == 0.0f;
 }
 
-void LabScene::drawStill(const Angles& angles)
+void LabScene::drawStill(const Angles& angles, const uint8_t background[3])
 {
-    blurState.mode = BlurMode::MultiPass;
-    blurState.passCount = 1;
+    blurState.mode = BlurMode::TextureWithModel;
+    blurState.alpha = 0.0f;
     blurState.speedX = blurState.speedY = blurState.speedZ = 0.0f;
     blurState.angleX = angles.x;
     blurState.angleY = angles.y;
     blurState.angleZ = angles.z;
+    if (background)
+        glClearColor(background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 0.0f);
     drawFrame();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 }

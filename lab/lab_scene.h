@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "lab/motion.h"
@@ -23,9 +24,14 @@ public:
     // Whether the last frame updated the blur texture.
     bool updatedBlurTexture() const;
 
-    // The model alone, as the program draws it with one pass and no motion,
-    // at the given angles: the pictures that references are made of.
-    void drawStill(const Angles& angles);
+    // The model alone at the given angles, as the program draws it on top
+    // of its trail (mode 1) with a blend factor of 0, no trail: the
+    // pictures that references and the accumulation method are made of.
+    // The background is `background` (RGB bytes) instead of black, so that
+    // a reference can tell the model's black texels from no model at all.
+    // The scene must have been built with a blur rate of 0, so no frame
+    // updates the unused blur texture.
+    void drawStill(const Angles& angles, const uint8_t background[3] = nullptr);
 
     Scene& scene() { return *built; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -18,27 +19,27 @@ double weightOver(const ReferenceWeights& weights, double from, double to)
 }
 
 // The still at `age` added with `weight` into one picture of a reference.
-void addWeighted(std::vector<double>& into, const Picture& still, double weight)
+void addWeighted(std::vector<double>& into, const Still& still, double weight)
 {
     if (weight <= 0.0)
         return;
     for (size_t i = 0; i < comparedValues; ++i)
-        into[i] += weight * still[i];
+        into[i] += weight * still.picture[i];
 }
 
 // The picture on top: pixels still uncovered (negative) take the still's
 // colour, dimmed, where the still covers them.
-void coverUncovered(std::vector<double>& into, const Picture& still, double dimming)
+void coverUncovered(std::vector<double>& into, const Still& still, double dimming)
 {
     for (size_t pixel = 0; pixel < comparedValues; pixel += 3) {
-        if (into[pixel] >= 0.0 || (still[pixel] == 0 && still[pixel + 1] == 0 && still[pixel + 2] == 0))
+        if (into[pixel] >= 0.0 || !still.covered[pixel / 3])
             continue;
         for (size_t channel = 0; channel < 3; ++channel)
-            into[pixel + channel] = dimming * still[pixel + channel];
+            into[pixel + channel] = dimming * still.picture[pixel + channel];
     }
 }
 
-void addStill(Reference& reference, const Picture& still, int index, double step)
+void addStill(Reference& reference, const Still& still, int index, double step)
 {
     const double age = index * step;
     const bool everySecond = index % 2 == 0;
@@ -71,6 +72,19 @@ int stillsFor(const Reference& reference, double step)
 
 } // namespace
 
+Still stillFromKeyed(Picture keyed)
+{
+    Still still{std::move(keyed), std::vector<bool>(comparedValues / 3)};
+    for (size_t pixel = 0; pixel < comparedValues; pixel += 3) {
+        uint8_t* colour = &still.picture[pixel];
+        still.covered[pixel / 3] =
+            colour[0] != stillBackground[0] || colour[1] != stillBackground[1] || colour[2] != stillBackground[2];
+        if (!still.covered[pixel / 3])
+            colour[0] = colour[1] = colour[2] = 0;
+    }
+    return still;
+}
+
 void integrateReferences(const std::vector<Reference*>& references, double step, const StillAtAge& stillAt)
 {
     int stills = 0;
@@ -83,7 +97,7 @@ void integrateReferences(const std::vector<Reference*>& references, double step,
         stills = std::max(stills, reference->stills);
     }
     for (int index = 0; index < stills; ++index) {
-        const Picture still = stillAt(index * step);
+        const Still still = stillAt(index * step);
         for (Reference* reference : references)
             if (index < reference->stills)
                 addStill(*reference, still, index, step);

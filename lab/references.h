@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,10 +25,22 @@ struct Reference {
     int stills = 0;
 };
 
+// A rendering of the model alone, on black, and where the model covers it:
+// its textures have black texels too.
+struct Still {
+    Picture picture;
+    std::vector<bool> covered;
+};
+
+// The background stills are drawn on: a colour no lit texel of the model
+// takes, so that every other pixel is the model's.
+constexpr uint8_t stillBackground[3] = {255, 0, 255};
+// The still from a picture drawn on stillBackground.
+Still stillFromKeyed(Picture keyed);
+
 // The stills of one run, rendered at ages 0, step, 2 step, ... until every
-// reference's support is covered; the returned picture is valid until the
-// next call.
-using StillAtAge = std::function<Picture(double age)>;
+// reference's support is covered.
+using StillAtAge = std::function<Still(double age)>;
 
 // Integrates each of the references anew over stills `step` apart.
 void integrateReferences(const std::vector<Reference*>& references, double step, const StillAtAge& stillAt);

@@ -81,19 +81,47 @@ protected:
     // Builds a still scene and integrates the references over its stills.
     void integrate(std::vector<Reference>& references, const Motion& motion, double step)
     {
-        ASSERT_TRUE(lab.build(BlurState{}, 25.0f, 60));
+        ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
         std::vector<Reference*> all;
         for (Reference& reference : references)
             all.push_back(&reference);
         integrateReferences(all, step, [this, &motion](double age) {
-            lab.drawStill(anglesAt(motion, age));
-            return readComparedPicture();
+            lab.drawStill(anglesAt(motion, age), stillBackground);
+            return stillFromKeyed(readComparedPicture());
         });
     }
 
     static inline GLWindowStep opened = GLWindowStep::None;
     LabScene lab;
 };
+
+// A still drawn on the key colour tells the model, black texels included,
+// from the background: it equals the still drawn on black, and the model
+// itself never takes the key colour.
+TEST_F(LabFrames, StillsTellTheModelFromTheBackground)
+{
+    ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
+    const double speeds[3] = {0.0, 30.0, 60.0};
+    const Motion motion = motionAfter(speeds, 10.0);
+    for (double age : {0.0, 1.0, 2.5}) {
+        lab.drawStill(anglesAt(motion, age));
+        const Picture onBlack = readComparedPicture();
+        lab.drawStill(anglesAt(motion, age), stillBackground);
+        const Still still = stillFromKeyed(readComparedPicture());
+        EXPECT_TRUE(still.picture == onBlack) << "age " << age;
+        size_t covered = 0;
+        size_t keyColoured = 0;
+        for (size_t pixel = 0; pixel < comparedValues; pixel += 3) {
+            covered += still.covered[pixel / 3] ? 1 : 0;
+            keyColoured += onBlack[pixel] == stillBackground[0] && onBlack[pixel + 1] == stillBackground[1] &&
+                                   onBlack[pixel + 2] == stillBackground[2]
+                               ? 1
+                               : 0;
+        }
+        EXPECT_GT(covered, comparedValues / 3 / 20) << "age " << age;
+        EXPECT_EQ(keyColoured, 0u) << "age " << age;
+    }
+}
 
 // The fixed clock makes every frame and every still the same from run to run.
 TEST_F(LabFrames, TwoRunsGiveTheSamePictures)
