@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh run
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DGHOSTTRAIL_TESTS=OFF -DGHOSTTRAIL_BENCH=OFF >/dev/null
-cmake --build build/release --target ghosttrail -j "$(nproc)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
 exec build/release/ghosttrail

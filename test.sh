@@ -13,24 +13,22 @@ tools/install-deps.sh test
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 
-build() { # folder, cmake options...
-    local folder=$1
-    shift
-    cmake -S . -B "$folder" "$@" >/dev/null
-    cmake --build "$folder" -j "$jobs"
+# The builds are named in CMakePresets.json.
+build() { # preset
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" -j "$jobs"
 }
 
 echo "== normal build"
-build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build/test -j "$jobs" --output-on-failure
+build test
+ctest --preset test -j "$jobs"
 
 echo "== sanitizer build"
-build build/asan -DCMAKE_BUILD_TYPE=Debug -DGHOSTTRAIL_SANITIZE=ON -DGHOSTTRAIL_BENCH=OFF
-ctest --test-dir build/asan -j "$jobs" --output-on-failure
+build sanitizer
+ctest --preset sanitizer -j "$jobs"
 
 echo "== fuzzers, ${fuzz_seconds} s each"
-build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DGHOSTTRAIL_FUZZ=ON -DGHOSTTRAIL_SANITIZE=ON -DGHOSTTRAIL_TESTS=OFF -DGHOSTTRAIL_BENCH=OFF
+build fuzz
 fuzz_failed=0
 pids=()
 for target in build/fuzz/fuzz/fuzz_*; do
@@ -52,24 +50,14 @@ done
 [ "$fuzz_failed" -eq 0 ]
 
 echo "== Windows cross build, tests under Wine"
-# The build lists each program's tests under Wine already. A Wine server
-# keeps the display its first program had, so the one that listed them
-# without a display must end before the suite runs on the private screen;
-# whatever ends this script, the last one goes with it.
-export WINEPREFIX=$PWD/build/windows-test/wine/prefix
-end_wine() {
-    timeout 30 wineserver -k 2>/dev/null || true
-    timeout 30 wineserver -w 2>/dev/null || true
-}
-trap end_wine EXIT
-build build/windows-test --toolchain cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DGHOSTTRAIL_BENCH=OFF
-# A Wine that cannot run 32-bit programs prints nothing and exits 0, so
-# what the programs print is checked, not only how they end.
-listed=$(tests/under_wine.sh "$WINEPREFIX" build/windows-test/tests/support_tests.exe --gtest_list_tests)
-grep -q '^Stopwatch' <<<"$listed" || { echo "Wine ran no 32-bit program: install wine32:i386" >&2; exit 1; }
-end_wine
-tests/on_private_screen.sh ctest --test-dir build/windows-test -j "$jobs" --no-tests=error --output-on-failure \
-    | tee build/windows-test/ctest.log
+# The whole run, the listing of each program's tests included, is on one
+# private screen: a Wine server keeps the display of its first program. A
+# Wine that cannot run 32-bit programs prints nothing and exits 0, so what
+# a program prints is checked first, not only how it ends.
+build windows-test
+tests/on_private_screen.sh bash -c '
+    tests/under_wine.sh "$PWD/build/windows-test/wine/prefix" build/windows-test/tests/support_tests.exe --gtest_list_tests |
+        grep -q "^Stopwatch" || { echo "Wine ran no 32-bit program: install wine32:i386" >&2; exit 1; }
+    ctest --preset windows-test -j "$1"' run "$jobs" | tee build/windows-test/ctest.log
 grep -q '^100% tests passed' build/windows-test/ctest.log
 echo "== all tests passed"

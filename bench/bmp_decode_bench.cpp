@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "model/bmp_reader.h"
+#include "image/bmp_reader.h"
 #include "tests/common/bmp_file.h"
 
 #ifdef HAVE_STB_IMAGE

@@ -387,8 +387,9 @@ int main(int argc, char** argv)
         return 1;
     }
     // The pointer stays put, so the camera does not turn; the clocks are real.
+    HandSetPointer pointer;
+    handInPointer(&pointer);
     PlatformScript script;
-    script.scriptPointer = true;
     installPlatformScript(&script);
     readSettings();
     // The figures are for this window whatever data/init.txt asks.
@@ -402,6 +403,7 @@ int main(int argc, char** argv)
         closeWindow();
     quitWindowSystem();
     installPlatformScript(nullptr);
+    handInPointer(nullptr);
     for (const RecordedMessageBox& box : script.messageBoxes)
         std::fprintf(stderr, "message box \"%s\": %s\n", box.caption.c_str(), box.text.c_str());
     return script.messageBoxes.empty() ? 0 : 1;

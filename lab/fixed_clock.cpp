@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/script.h"
+#include "platform/clock.h"
+#include "platform/pointer.h"
 
-// The platform's scripted stand-in drives the counter the stopwatches read.
 // The counter runs at a whole multiple of the frame rate, so one frame is a
 // whole number of ticks and no rounding builds up over a run.
 
@@ -12,26 +12,24 @@ namespace {
 
 constexpr int64_t ticksPerFrame = 1000000;
 
-PlatformScript script;
+HandSetClocks clocks;
+HandSetPointer pointer;
 
 } // namespace
 
 void startFixedClock(int framesPerSecond)
 {
-    script = PlatformScript{};
-    script.scriptClocks = true;
-    script.ticksPerSecond = ticksPerFrame * framesPerSecond;
-    script.scriptPointer = true;
-    installPlatformScript(&script);
+    clocks = HandSetClocks{};
+    clocks.ticksPerSecond = ticksPerFrame * framesPerSecond;
+    pointer = HandSetPointer{};
+    handInClocks(&clocks);
+    handInPointer(&pointer);
 }
 
-std::vector<std::string> stopFixedClock()
+void stopFixedClock()
 {
-    installPlatformScript(nullptr);
-    std::vector<std::string> boxes;
-    for (const RecordedMessageBox& box : script.messageBoxes)
-        boxes.push_back(box.caption + ": " + box.text);
-    return boxes;
+    handInClocks(nullptr);
+    handInPointer(nullptr);
 }
 
-void advanceFixedClock() { script.counter += ticksPerFrame; }
+void advanceFixedClock() { clocks.counter += ticksPerFrame; }

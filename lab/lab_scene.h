@@ -14,7 +14,7 @@
 class LabScene {
 public:
     // Takes on `controls` (the program-wide blur state) and the blur rate;
-    // false, with the scene's messages recorded, when the scene cannot be built.
+    // false, after the scene's own message boxes, when it cannot be built.
     bool build(const BlurState& controls, float blurRate, int framesPerSecond);
 
     // One frame of the program into the back buffer, one fixed step after

@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "model/image.h"
-#include "model/image_scaling.h"
+#include "image/image.h"
+#include "image/image_scaling.h"
 #include "platform/message_box.h"
 
 namespace {

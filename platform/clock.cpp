@@ -1,36 +1,22 @@
 #include "platform/clock.h"
 
 #include "platform/backend.h"
-#include "platform/script.h"
 
-// The test script when it drives the clocks, else null.
-static PlatformScript* clockScript()
-{
-    PlatformScript* script = platformScript();
-    return script && script->scriptClocks ? script : nullptr;
-}
+static const HandSetClocks* handedIn = nullptr;
+
+void handInClocks(const HandSetClocks* clocks) { handedIn = clocks; }
 
 bool queryPerformanceFrequency(int64_t& ticksPerSecond)
 {
-    if (PlatformScript* script = clockScript()) {
-        if (!script->hasPerformanceCounter)
+    if (handedIn) {
+        if (!handedIn->hasPerformanceCounter)
             return false;
-        ticksPerSecond = script->ticksPerSecond;
+        ticksPerSecond = handedIn->ticksPerSecond;
         return true;
     }
     return backend::queryPerformanceFrequency(ticksPerSecond);
 }
 
-int64_t queryPerformanceCounter()
-{
-    if (PlatformScript* script = clockScript())
-        return script->counter;
-    return backend::queryPerformanceCounter();
-}
+int64_t queryPerformanceCounter() { return handedIn ? handedIn->counter : backend::queryPerformanceCounter(); }
 
-uint32_t readMillisecondClock()
-{
-    if (PlatformScript* script = clockScript())
-        return script->milliseconds;
-    return backend::readMillisecondClock();
-}
+uint32_t readMillisecondClock() { return handedIn ? handedIn->milliseconds : backend::readMillisecondClock(); }

@@ -1,28 +1,24 @@
 #include "platform/pointer.h"
 
 #include "platform/backend.h"
-#include "platform/script.h"
 
-// The test script when it drives the pointer, else null.
-static PlatformScript* pointerScript()
-{
-    PlatformScript* script = platformScript();
-    return script && script->scriptPointer ? script : nullptr;
-}
+static HandSetPointer* handedIn = nullptr;
+
+void handInPointer(HandSetPointer* pointer) { handedIn = pointer; }
 
 int showPointer(bool show)
 {
-    if (PlatformScript* script = pointerScript())
-        return script->pointerCount += show ? 1 : -1;
+    if (handedIn)
+        return handedIn->shownCount += show ? 1 : -1;
     return backend::showPointer(show);
 }
 
 void getPointerPosition(int& x, int& y)
 {
-    if (PlatformScript* script = pointerScript()) {
-        x = script->pointerX;
-        y = script->pointerY;
-        ++script->pointerReads;
+    if (handedIn) {
+        x = handedIn->x;
+        y = handedIn->y;
+        ++handedIn->reads;
         return;
     }
     backend::getPointerPosition(x, y);
@@ -30,9 +26,9 @@ void getPointerPosition(int& x, int& y)
 
 void setPointerPosition(int x, int y)
 {
-    if (PlatformScript* script = pointerScript()) {
-        script->pointerX = x;
-        script->pointerY = y;
+    if (handedIn) {
+        handedIn->x = x;
+        handedIn->y = y;
         return;
     }
     backend::setPointerPosition(x, y);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,12 +10,13 @@
 #include "platform/messages.h"
 #include "platform/gl_window.h"
 
-// A scripted stand-in for the parts of the platform a test cannot drive:
+// A scripted stand-in for what a test cannot drive on a real display:
 // message boxes are recorded and answered from a list, any single step of
-// opening or closing a window can be made to fail, and the clocks, the
-// pointer and the message queue can be driven by hand. Everything not
-// scripted goes to the real platform, so a test can run real frames in a
-// real window on scripted time.
+// opening or closing a GL window can be made to fail, the display can refuse
+// a mode as no test screen does, and messages can be queued ahead of the
+// window system's. Everything else is the real platform, so a test runs real
+// frames in a real window; clocks and the pointer are handed in through
+// platform/clock.h and platform/pointer.h.
 
 struct RecordedMessageBox {
     std::string text;
@@ -46,25 +47,11 @@ struct PlatformScript {
     // Window steps: the named step fails. An opening step then makes nothing;
     // a teardown step still takes its object down but reports failure.
     GLWindowStep failingStep = GLWindowStep::None;
-    // When set, changeDisplayMode returns this instead of asking the display.
-    bool scriptDisplayChange = false;
-    DisplayChange displayChangeResult = DisplayChange::Successful;
+    // When set, changeDisplayMode returns it instead of asking the display,
+    // for the refusals no test screen gives.
+    std::optional<DisplayChange> displayChange;
     // Every window opened while the script is installed, in order.
     std::vector<CreatedWindow> createdWindows;
-
-    // Clocks.
-    bool scriptClocks = false;
-    bool hasPerformanceCounter = true;
-    int64_t ticksPerSecond = 1000000;
-    int64_t counter = 0;
-    uint32_t milliseconds = 0;
-
-    // Pointer.
-    bool scriptPointer = false;
-    int pointerX = 0;
-    int pointerY = 0;
-    int pointerCount = 0;  // the show/hide counter while the pointer is scripted
-    int pointerReads = 0;  // getPointerPosition calls while the pointer is scripted
 
     // Message queue: queued messages come before real ones. A message of kind
     // Other with param -1 ends a batch: the queue reads as empty once there,

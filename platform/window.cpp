@@ -25,8 +25,8 @@ bool sizeIsPlausible(int width, int height)
 
 DisplayChange changeDisplayMode(int width, int height, int bits)
 {
-    if (PlatformScript* script = platformScript(); script && script->scriptDisplayChange)
-        return script->displayChangeResult;
+    if (PlatformScript* script = platformScript(); script && script->displayChange)
+        return *script->displayChange;
     if (!sizeIsPlausible(width, height) || bits <= 0)
         return DisplayChange::BadMode;
     return backend::changeDisplayMode(width, height, bits);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/image.h"
+#include "image/image.h"
 #include "platform/gl.h"
 #include "platform/message_box.h"
 

@@ -5,8 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh windows
-cmake -S . -B build/windows --toolchain cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DGHOSTTRAIL_TESTS=OFF -DGHOSTTRAIL_BENCH=OFF >/dev/null
-cmake --build build/windows --target ghosttrail -j "$(nproc)"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc)"
 (cd build/windows && cpack -G ZIP >/dev/null)
 echo "built build/windows/ghosttrail.exe and build/windows/ghosttrail-win32.zip"

@@ -22,9 +22,8 @@ KEEP_EVERY = 2
 
 
 def build_renderer():
-    subprocess.run(["cmake", "-S", REPO, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release", "-DGHOSTTRAIL_TESTS=OFF",
-                    "-DGHOSTTRAIL_BENCH=OFF"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", BUILD, "--target", "ghosttrail-lab-render", "-j", str(os.cpu_count() or 1)],
+    subprocess.run(["cmake", "--preset", "release"], cwd=REPO, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "release", "--target", "ghosttrail-lab-render"], cwd=REPO,
                    check=True)
     return os.path.join(BUILD, "lab", "ghosttrail-lab-render")
 

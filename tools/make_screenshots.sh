@@ -10,7 +10,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" != --on-screen ]; then
     cd "$repo"
     tools/install-deps.sh test
-    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DGHOSTTRAIL_TESTS=OFF -DGHOSTTRAIL_BENCH=OFF >/dev/null
+    cmake --preset release >/dev/null
     cmake --build build/release --target ghosttrail -j "$(nproc)"
     exec tests/on_private_screen.sh "$0" --on-screen
 fi

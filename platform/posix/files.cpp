@@ -1,3 +1,8 @@
+// POSIX backend: the file calls of platform/files.h, for the SDL2 build.
+// Implemented: all of them, through open, fopen's exclusive mode, unlink and
+// rename.
+// Missing: nothing.
+
 #include "platform/files.h"
 
 #include <fcntl.h>

@@ -1,3 +1,8 @@
+// SDL2 backend: the clocks of platform/clock.h.
+// Implemented: the high-resolution counter and its rate, the 32-bit
+// millisecond clock.
+// Missing: nothing; SDL's counter always exists.
+
 #include <SDL.h>
 
 #include "platform/backend.h"

@@ -1,3 +1,10 @@
+// SDL2 backend: the message boxes of platform/message_box.h.
+// Implemented: OK and Yes/No boxes without an owner window, with the error,
+// warning and information icons.
+// Missing: a question icon (SDL has none; questions show the information
+// icon). A box SDL cannot show reports so, and the caller writes it to
+// standard error.
+
 #include <SDL.h>
 
 #include "platform/backend.h"

@@ -1,3 +1,10 @@
+// SDL2 backend: the window messages of platform/messages.h.
+// Implemented: keys the program uses (as Windows virtual-key codes), left and
+// right mouse buttons, minimise and restore, resize, close, and the program's
+// own posted Quit.
+// Missing: keys the program has no use for, and keys pressed with Alt (the
+// window system's).
+
 #include <SDL.h>
 
 #include "platform/backend.h"

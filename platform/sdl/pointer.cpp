@@ -1,3 +1,9 @@
+// SDL2 backend: the mouse pointer of platform/pointer.h.
+// Implemented: the show/hide count, reading the pointer on the screen and
+// moving it there.
+// Missing: warping where the window system forbids it (Wayland); relative
+// motion from the point asked for stands in for it.
+
 #include <SDL.h>
 
 #include "platform/backend.h"

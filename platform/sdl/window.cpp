@@ -1,3 +1,13 @@
+// SDL2 backend: the window system, display modes and GL windows of
+// platform/window.h and platform/gl_window.h.
+// Implemented: starting the video subsystem (only drivers that show windows
+// count), one window at a time with a compatibility-profile GL context,
+// windowed at the screen's top-left corner or fullscreen in an exact display
+// mode, buffer swaps, the client size, the window icon from data/icon.bmp.
+// Missing: a window class (registering starts the window system, which stays
+// up to the end), a device context and pixel format of their own (the window
+// is its drawable and takes its format when made), more than one window.
+
 #include <SDL.h>
 
 #include <cstdio>

@@ -1,3 +1,8 @@
+// Win32 backend: the clocks of platform/clock.h.
+// Implemented: QueryPerformanceFrequency and QueryPerformanceCounter, and
+// timeGetTime as the millisecond clock.
+// Missing: nothing.
+
 #include <windows.h>
 
 #include <timeapi.h>

@@ -1,3 +1,8 @@
+// Win32 backend: the file calls of platform/files.h.
+// Implemented: all of them, through CreateFileA, _open, DeleteFileA and
+// MoveFileExA.
+// Missing: nothing.
+
 #include "platform/files.h"
 
 #include <windows.h>

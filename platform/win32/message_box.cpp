@@ -1,3 +1,8 @@
+// Win32 backend: the message boxes of platform/message_box.h.
+// Implemented: MessageBoxA without an owner window, every icon, texts
+// converted to Windows-1250.
+// Missing: letters Windows-1250 lacks (they show as '?').
+
 #include <windows.h>
 
 #include "platform/backend.h"

@@ -1,3 +1,8 @@
+// Win32 backend: the window messages of platform/messages.h.
+// Implemented: the window procedure, turning the messages the program handles
+// into window messages; the screen saver and monitor power-down kept off.
+// Missing: nothing the program reads.
+
 #include "platform/backend.h"
 #include "platform/win32/win32_state.h"
 

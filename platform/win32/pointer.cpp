@@ -1,3 +1,7 @@
+// Win32 backend: the mouse pointer of platform/pointer.h.
+// Implemented: ShowCursor, GetCursorPos and SetCursorPos.
+// Missing: nothing.
+
 #include <windows.h>
 
 #include "platform/backend.h"

@@ -1,3 +1,5 @@
+// Win32 backend: the program's UTF-8 texts for the ANSI calls.
+
 #include "platform/win32/text.h"
 
 #include <windows.h>

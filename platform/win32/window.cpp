@@ -1,3 +1,11 @@
+// Win32 backend: the window class, display modes and GL windows of
+// platform/window.h and platform/gl_window.h.
+// Implemented: every step of opening and closing a GL window through the
+// window class "OpenGL", GDI and WGL; ChangeDisplaySettingsA; SwapBuffers;
+// the client size.
+// Missing: a window system to start or quit (the module handle is all the
+// class needs).
+
 #include "platform/backend.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_state.h"

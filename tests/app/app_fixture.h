@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/render_window.h"
+#include "platform/pointer.h"
 #include "platform/script.h"
 #include "records/blur_state.h"
 #include "records/error_flag.h"
@@ -10,8 +11,8 @@
 #include "records/settings.h"
 
 // Every shell test starts from the program's start-up state with a fresh
-// script installed, so message boxes are recorded instead of shown and the
-// real mouse pointer stays where it is.
+// script installed, so message boxes are recorded instead of shown, and with
+// a pointer of its own, so the real mouse pointer stays where it is.
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -22,7 +23,7 @@ protected:
         renderWindow = RenderWindow{};
         errorFlag = false;
         scene.reset();
-        script.scriptPointer = true;
+        handInPointer(&pointer);
         installPlatformScript(&script);
     }
 
@@ -31,9 +32,11 @@ protected:
         scene.reset();
         closeRenderWindow();
         installPlatformScript(nullptr);
+        handInPointer(nullptr);
     }
 
     PlatformScript script;
+    HandSetPointer pointer;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const RecordedMessageBox& box)

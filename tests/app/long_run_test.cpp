@@ -170,8 +170,8 @@ TEST_F(LongRunTest, RandomInputAndRebuildsLeaveNothingBehind)
         default: break;
         }
         std::uniform_int_distribution<int> nudge(-15, 15);
-        script.pointerX += nudge(random);
-        script.pointerY += nudge(random);
+        pointer.x += nudge(random);
+        pointer.y += nudge(random);
 
         if (Clock::now() >= end || rebuilds >= rebuildLimit) {
             ending = true;

@@ -15,12 +15,12 @@ WindowMessage key(MessageKind kind, int code) { return {kind, code, 0, 0}; }
 
 // Runs the whole program, scene included, in a working folder of its own
 // with a copy of the shipped data and the given settings. The camera reads
-// the pointer once in every frame drawn, so the scripted pointer counts the
+// the pointer once in every frame drawn, so the handed-in pointer counts the
 // frames.
 class MainLoopTest : public ShellTest {
 protected:
     void writeSettings(const char* text) { ScratchFolder::write("data/init.txt", text); }
-    int framesDrawn() const { return script.pointerReads; }
+    int framesDrawn() const { return pointer.reads; }
 
     ScratchFolder folder;
 };

@@ -196,8 +196,7 @@ protected:
     // Scripts the refused mode change and the answer to the question that follows.
     void refuseMode(MessageAnswer answer)
     {
-        script.scriptDisplayChange = true;
-        script.displayChangeResult = GetParam().result;
+        script.displayChange = GetParam().result;
         script.answers = {answer};
     }
 
@@ -298,12 +297,12 @@ TEST_F(RenderWindowTest, LaterWindowsAskForTheFirstColourDepth)
 TEST_F(RenderWindowTest, PointerHiddenWhileOpenShownAfterClose)
 {
     ASSERT_TRUE(openRenderWindow("Ghosttrail", 320, 240, 16, false));
-    EXPECT_EQ(script.pointerCount, -1);
+    EXPECT_EQ(pointer.shownCount, -1);
     // The scene and the window each show it: from the first close on it
     // stays visible, also across later windows.
     scene.reset();
     closeRenderWindow();
-    EXPECT_EQ(script.pointerCount, 1);
+    EXPECT_EQ(pointer.shownCount, 1);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "platform/clock.h"
 #include "platform/pointer.h"
-#include "platform/script.h"
 
 namespace {
 
@@ -15,30 +14,29 @@ TEST(Clock, RealCounterHasARateAndDoesNotGoBack)
     EXPECT_GE(queryPerformanceCounter(), first);
 }
 
-TEST(Clock, ScriptDrivesBothClocks)
+TEST(Clock, HandedInClocksStandForBoth)
 {
-    PlatformScript script;
-    script.scriptClocks = true;
-    script.hasPerformanceCounter = false;
-    script.milliseconds = 0xFFFFFFF0u;
-    installPlatformScript(&script);
+    HandSetClocks clocks;
+    clocks.hasPerformanceCounter = false;
+    clocks.milliseconds = 0xFFFFFFF0u;
+    handInClocks(&clocks);
     int64_t rate = 0;
     EXPECT_FALSE(queryPerformanceFrequency(rate));
     EXPECT_EQ(readMillisecondClock(), 0xFFFFFFF0u);
-    script.hasPerformanceCounter = true;
-    script.ticksPerSecond = 3579545;
-    script.counter = -7;
+    clocks.hasPerformanceCounter = true;
+    clocks.ticksPerSecond = 3579545;
+    clocks.counter = -7;
     EXPECT_TRUE(queryPerformanceFrequency(rate));
     EXPECT_EQ(rate, 3579545);
     EXPECT_EQ(queryPerformanceCounter(), -7);
-    installPlatformScript(nullptr);
+    handInClocks(nullptr);
+    EXPECT_GT(queryPerformanceCounter(), 0);
 }
 
 TEST(Pointer, ShowAndHideAreCounted)
 {
-    PlatformScript script;
-    script.scriptPointer = true;
-    installPlatformScript(&script);
+    HandSetPointer pointer;
+    handInPointer(&pointer);
     EXPECT_EQ(showPointer(false), -1);
     EXPECT_EQ(showPointer(true), 0);
     EXPECT_EQ(showPointer(true), 1);
@@ -49,7 +47,8 @@ TEST(Pointer, ShowAndHideAreCounted)
     getPointerPosition(x, y);
     EXPECT_EQ(x, 400);
     EXPECT_EQ(y, 300);
-    installPlatformScript(nullptr);
+    EXPECT_EQ(pointer.reads, 1);
+    handInPointer(nullptr);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-// Scenes built for real in a real window, on scripted time: each frame is
+// Scenes built for real in a real window, on clocks moved by hand: each frame is
 // given an exact length, the test holds keys through the key table and
 // reads the pixels back.
 
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/gl.h"
+#include "platform/clock.h"
+#include "platform/pointer.h"
 #include "platform/script.h"
 #include "records/blur_state.h"
 #include "records/error_flag.h"
@@ -76,12 +78,12 @@ protected:
         renderWindow = RenderWindow{};
         renderWindow.gl = glTestWindow();
 
-        script.scriptClocks = true;
-        script.ticksPerSecond = ticksPerSecond;
+        clocks.ticksPerSecond = ticksPerSecond;
+        handInClocks(&clocks);
         // The pointer rests at the centre, so the camera does not turn.
-        script.scriptPointer = true;
-        script.pointerX = width / 2;
-        script.pointerY = height / 2;
+        pointer.x = width / 2;
+        pointer.y = height / 2;
+        handInPointer(&pointer);
         installPlatformScript(&script);
 
         // One face towards the camera, filling the middle of the window.
@@ -96,6 +98,8 @@ protected:
     {
         scene.reset();
         installPlatformScript(nullptr);
+        handInPointer(nullptr);
+        handInClocks(nullptr);
         renderWindow = RenderWindow{};
     }
 
@@ -111,7 +115,7 @@ protected:
     // One frame that ends `seconds` after the previous one ended.
     void frame(double seconds)
     {
-        script.counter += std::llround(seconds * static_cast<double>(ticksPerSecond));
+        clocks.counter += std::llround(seconds * static_cast<double>(ticksPerSecond));
         scene->drawFrame();
     }
 
@@ -146,6 +150,8 @@ protected:
 
     ScratchFolder folder;
     PlatformScript script;
+    HandSetClocks clocks;
+    HandSetPointer pointer;
     std::unique_ptr<Scene> scene;
 };
 

@@ -60,10 +60,9 @@ TEST_F(SceneTest, WithoutTheFontPictureTheCameraAndModelAreStillBuilt)
     EXPECT_NE(scene->camera, nullptr);
     EXPECT_NE(scene->model, nullptr);
     EXPECT_EQ(scene->viewportWidth, 0) << "the fixed state was not set";
-    script.scriptPointer = true;
-    const int shownBefore = script.pointerCount;
+    const int shownBefore = pointer.shownCount;
     scene.reset();
-    EXPECT_EQ(script.pointerCount, shownBefore + 1) << "destruction shows the pointer";
+    EXPECT_EQ(pointer.shownCount, shownBefore + 1) << "destruction shows the pointer";
 }
 
 TEST_F(SceneTest, ZeroHeightKeepsAViewportOfOneRowAndAFiniteProjection)

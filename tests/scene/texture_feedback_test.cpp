@@ -8,7 +8,7 @@ namespace {
 // Frames of 0.05 s: longer than the blur interval of 1/25 s, so every frame
 // updates the blur texture.
 constexpr double updatingFrame = 0.05;
-// Frames of 1/128 s (exact in scripted ticks) update every sixth frame.
+// Frames of 1/128 s (exact in the handed-in ticks) update every sixth frame.
 constexpr double shortFrame = 1.0 / 128.0;
 
 // Colour rounding: a few steps of 8-bit blending, each off by at most one.

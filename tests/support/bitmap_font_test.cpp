@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "model/image.h"
+#include "image/image.h"
 #include "platform/gl.h"
 #include "platform/script.h"
 #include "tests/common/bmp_file.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/gl.h"
-#include "platform/script.h"
+#include "platform/pointer.h"
 #include "platform/virtual_keys.h"
 #include "records/key_table.h"
 #include "records/settings.h"
@@ -99,7 +99,7 @@ std::array<double, 16> lookAtMatrix(const Pose& pose)
     return modelViewMatrix();
 }
 
-// The camera on a scripted pointer, with the settings and the key table as
+// The camera on a pointer moved by hand, with the settings and the key table as
 // each case sets them; a GL context takes the view every frame loads.
 class CameraTest : public testing::Test {
 protected:
@@ -107,16 +107,15 @@ protected:
     {
         ASSERT_TRUE(openGLTestContext(64, 64)) << glTestContextError();
         glMatrixMode(GL_MODELVIEW);
-        script.scriptPointer = true;
-        script.pointerX = -1000;
-        script.pointerY = -1000;
-        installPlatformScript(&script);
+        pointer.x = -1000;
+        pointer.y = -1000;
+        handInPointer(&pointer);
         savedSettings = settings;
         keyTable.fill(false);
     }
     void TearDown() override
     {
-        installPlatformScript(nullptr);
+        handInPointer(nullptr);
         settings = savedSettings;
         keyTable.fill(false);
     }
@@ -126,14 +125,14 @@ protected:
         keyTable.fill(false);
         for (int key : frame.keys)
             keyTable[key] = true;
-        script.pointerX = settings.width / 2 + frame.dx;
-        script.pointerY = settings.height / 2 + frame.dy;
+        pointer.x = settings.width / 2 + frame.dx;
+        pointer.y = settings.height / 2 + frame.dy;
         camera.update(fps);
-        EXPECT_EQ(script.pointerX, settings.width / 2) << "pointer not put back at the centre";
-        EXPECT_EQ(script.pointerY, settings.height / 2) << "pointer not put back at the centre";
+        EXPECT_EQ(pointer.x, settings.width / 2) << "pointer not put back at the centre";
+        EXPECT_EQ(pointer.y, settings.height / 2) << "pointer not put back at the centre";
     }
 
-    PlatformScript script;
+    HandSetPointer pointer;
     Settings savedSettings;
 };
 
@@ -158,8 +157,8 @@ TEST_F(CameraTest, ConstructionRestsAndCentresThePointer)
     settings.height = 767;
     Camera camera;
     expectPose(camera, restPose);
-    EXPECT_EQ(script.pointerX, 511);
-    EXPECT_EQ(script.pointerY, 383);
+    EXPECT_EQ(pointer.x, 511);
+    EXPECT_EQ(pointer.y, 383);
 
     camera.applyView();
     const std::array<double, 16> loaded = modelViewMatrix();

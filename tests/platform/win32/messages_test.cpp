@@ -17,6 +17,9 @@ protected:
     {
         ASSERT_TRUE(startWindowSystem());
         ASSERT_EQ(openGLWindow({"Ghosttrail test", 320, 200, 24, false}, window), GLWindowStep::None);
+        // Hidden, the window hears only what is sent to it here, not the
+        // activations of other tests' windows coming and going.
+        ShowWindow(reinterpret_cast<HWND>(window.window), SW_HIDE);
         WindowMessage drained;
         while (peekMessage(drained)) {
         }

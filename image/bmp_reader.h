@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/image.h"
+#include "image/image.h"
 
 // Our Windows bitmap (BMP/DIB) reader. It turns a bitmap into packed RGB,
 // bottom row first, whatever the file's own row order.

@@ -1,8 +1,8 @@
-#include "model/image.h"
+#include "image/image.h"
 
 #include <fstream>
 
-#include "model/bmp_reader.h"
+#include "image/bmp_reader.h"
 
 std::unique_ptr<ImageRGB> loadBmpImage(const char* path)
 {

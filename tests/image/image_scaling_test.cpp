@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/image_scaling.h"
+#include "image/image_scaling.h"
 
 namespace {
 

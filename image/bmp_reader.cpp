@@ -1,4 +1,4 @@
-#include "model/bmp_reader.h"
+#include "image/bmp_reader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/image.h"
+#include "image/image.h"
 
 // Resampling pictures to the power-of-two sides an OpenGL 1.1 texture
 // needs. GLU's own scaling (inside gluBuild2DMipmaps) leaves the top row

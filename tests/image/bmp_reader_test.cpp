@@ -1,4 +1,4 @@
-#include "model/bmp_reader.h"
+#include "image/bmp_reader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/image.h"
+#include "image/image.h"
 #include "tests/common/process_memory.h"
 #include "tests/common/bmp_file.h"
 
