@@ -1,7 +1,7 @@
 // The lab's renderer: one scenario's frames and references, raw, for the
 // ghosttrail-lab command to measure. It runs in the folder holding data/.
 //   ghosttrail-lab-render --out DIR [--speeds X,Y,Z] [--display-rate N]
-//                         [--still-step DEGREES] [--quick]
+//                         [--still-step DEGREES] [--quick] [--loops FRAMES]
 // With --loops FRAMES it writes that many consecutive whole frames of each
 // technique into DIR instead, for the moving pictures.
 #include <cstdio>
@@ -10,9 +10,9 @@
 #include <string>
 
 #include "lab/fixed_clock.h"
-#include "platform/gl_window.h"
 #include "lab/lab_run.h"
 #include "lab/loop_frames.h"
+#include "platform/gl_window.h"
 #include "records/render_window.h"
 #include "records/settings.h"
 
