@@ -31,9 +31,12 @@ def png(folder, name):
     return np.asarray(picture.convert("RGB"), dtype=np.float64)
 
 
-def psnr_from_pngs(frame, reference):
-    mean_square = np.mean((frame - reference) ** 2)
-    return 99.0 if mean_square == 0 else 10 * math.log10(255.0 ** 2 / mean_square)
+def mean_square(frame, reference):
+    return float(np.mean((frame - reference) ** 2))
+
+
+def psnr_of(mean_square_difference):
+    return 99.0 if mean_square_difference == 0 else 10 * math.log10(255.0 ** 2 / mean_square_difference)
 
 
 def check_still(folder, rows):
@@ -69,11 +72,14 @@ def main(folder, still):
         check(0.0 < float(row["ssim"]) <= 1.0, f"{name}: ssim {row['ssim']}")
         check(math.isfinite(float(row["ms_per_frame"])), f"{name}: ms_per_frame {row['ms_per_frame']}")
         check(float(row["reference_change_db"]) < 0.1, f"{name}: reference moves {row['reference_change_db']} dB")
-        # The PNG holds the exact reference rounded to 8 bits, which moves
-        # very high PSNRs.
-        own = psnr_from_pngs(png(folder, row["frame_png"]), png(folder, row["reference_png"]))
-        if db < 60.0:
-            check(abs(own - db) < 0.1, f"{name}: lab {db} dB, from the PNGs {own:.4f} dB")
+        # The PNG holds the exact reference rounded to 8 bits, off by half a
+        # level at most: that moves the mean square by at most its root
+        # plus a quarter, which counts only for pictures very close to it.
+        own = mean_square(png(folder, row["frame_png"]), png(folder, row["reference_png"]))
+        lab = 255.0 ** 2 / 10 ** (db / 10) if db < 99.0 else 0.0
+        check(abs(own - lab) <= math.sqrt(lab) + 0.25, f"{name}: mean square {lab:.4f} in the lab, {own:.4f} from the PNGs")
+        if db < 40.0:
+            check(abs(psnr_of(own) - db) < 0.1, f"{name}: lab {db} dB, from the PNGs {psnr_of(own):.4f} dB")
     if still:
         check_still(folder, rows)
     for failure in failures:
