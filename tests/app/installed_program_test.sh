@@ -20,6 +20,8 @@ prefix=$scratch/prefix
     { echo "cmake --install failed:"; cat "$scratch/install.log"; exit 1; }
 
 expected=$( (echo "$launcher"; echo "$program"; echo "${data_folder%/data}/FONT-LICENSE.txt"
+               echo "${launcher%/*}/ghosttrail-lab"; echo "${program%/*}/ghosttrail-lab-render"
+               echo "${program%/*}/lab_figures.py"
               cd "$source_dir" && find data -type f | sed "s|^data|$data_folder|") | sort)
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 [ "$installed" = "$expected" ] ||
