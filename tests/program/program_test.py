@@ -337,12 +337,12 @@ class WithoutADisplaySaysSoAndEnds(unittest.TestCase):
 
 class InstalledCopyKeepsAFolderPerUser(ProgramTest):
     """cmake --install puts the launcher, the program and a copy of data/
-    under a prefix. Started from any folder, the launcher
-    runs the program in the user's own folder, XDG_DATA_HOME/ghosttrail
-    (~/.local/share without it, or when it is not an absolute path): its
-    data/ reaches the installed files, its init.txt is a copy made at the
-    first start that later starts leave as the user edited it, and the
-    captures land there."""
+    under a prefix, and only the other files named. Started from any folder,
+    the launcher runs the program in the user's own folder,
+    XDG_DATA_HOME/ghosttrail (~/.local/share without it, or when it is not
+    an absolute path): its data/ reaches the installed files, its init.txt
+    is a copy made at the first start that later starts leave as the user
+    edited it, and the captures land there."""
 
     def install(self):
         """Installs into a scratch prefix; checks what lands there."""
@@ -353,13 +353,8 @@ class InstalledCopyKeepsAFolderPerUser(ProgramTest):
         source_data = os.path.join(options.source, "data")
         data = {os.path.join(options.installed_data, name): os.path.join(source_data, name)
                 for name in files_under(source_data)}
-        # The folders of the programs and of data/ hold nothing else; what
-        # else an install carries beside them is another test's.
         programs = {options.installed_launcher, options.installed_program}
-        folders = {os.path.dirname(program) for program in programs}
-        self.assertEqual({name for name in files_under(prefix)
-                          if os.path.dirname(name) in folders or name.startswith(options.installed_data + os.sep)},
-                         programs | set(data))
+        self.assertEqual(files_under(prefix), programs | set(data) | set(options.installed_also))
         for program in (options.installed_launcher, options.installed_program):
             self.assertTrue(os.access(os.path.join(prefix, program), os.X_OK), program)
         for copy, original in data.items():
@@ -451,6 +446,8 @@ def main():
     parser.add_argument("--installed-launcher", help="the launcher's path under the prefix")
     parser.add_argument("--installed-program", help="the program's path under the prefix")
     parser.add_argument("--installed-data", help="the folder holding data/ under the prefix")
+    parser.add_argument("--installed-also", action="append", default=[],
+                        help="another file the install puts under the prefix (repeated)")
     parser.add_argument("--under-wine", help="for the Windows program: tests/under_wine.sh")
     parser.add_argument("--wine-prefix", help="for the Windows program: the Wine prefix folder")
     harness.run_tests(parser, options)
