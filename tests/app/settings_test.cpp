@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <unistd.h>
+#include "tests/common/scratch_folder.h"
 
 namespace {
 
@@ -28,15 +26,6 @@ const Settings defaults{};
 // A string literal with the NUL bytes inside it kept.
 template <size_t N> std::string withNul(const char (&literal)[N]) { return std::string(literal, N - 1); }
 
-std::filesystem::path writeTemp(const std::string& content)
-{
-    static int written = 0;
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("ghosttrail-settings-" + std::to_string(getpid()) + "-" + std::to_string(++written) + ".txt");
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-}
-
 void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsRules : public ::testing::TestWithParam<SettingsCase> {};
@@ -44,10 +33,9 @@ class SettingsRules : public ::testing::TestWithParam<SettingsCase> {};
 TEST_P(SettingsRules, ReadsAsExpected)
 {
     const SettingsCase& c = GetParam();
-    const auto path = writeTemp(c.file);
+    const ScratchFolder folder(ScratchFolder::Contents::Nothing);
     Settings read;
-    const bool ask = readSettingsFile(path.string().c_str(), read);
-    std::filesystem::remove(path);
+    const bool ask = readSettingsFile(ScratchFolder::write("init.txt", c.file).c_str(), read);
 
     EXPECT_EQ(ask, c.askFullscreen);
     EXPECT_EQ(read.width, c.expected.width);
