@@ -54,7 +54,8 @@ struct GLWindowTeardown {
 // Registers the window class where that has not happened yet, makes the
 // window, its device context, pixel format and GL context, makes the context
 // current and shows the window, with the keyboard focus. Returns None then,
-// or else the step that failed, after closing again what it had made.
+// or else the step that failed, after closing again what it had made. The
+// window given is overwritten: it must hold no open window.
 GLWindowStep openGLWindow(const GLWindowRequest& request, GLWindow& window);
 // Takes down whatever of the window exists, the window class included, and
 // forgets it. Safe with any subset present.
