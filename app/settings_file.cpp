@@ -6,9 +6,15 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files.h"
+
 // The file is read in pieces of at most this many characters; a longer line
 // is split and each piece read as a line of its own.
 constexpr int pieceLength = 99;
+// A settings file is a few lines. Only its first megabyte is read, so a file
+// that grows without end cannot hold up the start; a piece that the limit
+// cuts is read as a line of its own, as a long line's pieces are.
+constexpr size_t maxSettingsBytes = size_t{1} << 20;
 
 // A decimal integer: a sign, digits up to the first other character; no
 // digits reads as 0. Out-of-range values are clamped, so an absurd size
@@ -42,6 +48,24 @@ static void splitKeyValue(const char* piece, std::string& key, std::string& valu
     for (char& c : key)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
+}
+
+// As fgets(piece, pieceLength + 1, file) does, but taking at most `left`
+// bytes, counted whatever they hold (NUL bytes included).
+static bool readPiece(FILE* file, char (&piece)[pieceLength + 1], size_t& left)
+{
+    size_t length = 0;
+    while (length < pieceLength && left > 0) {
+        const int c = std::getc(file);
+        if (c == EOF)
+            break;
+        --left;
+        piece[length++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    piece[length] = '\0';
+    return length > 0;
 }
 
 static void applyPiece(const char* piece, Settings& into, bool& askFullscreen)
@@ -83,9 +107,10 @@ bool readSettingsStream(FILE* file, Settings& into)
 {
     bool askFullscreen = false;
     char piece[pieceLength + 1];
-    while (std::fgets(piece, sizeof piece, file))
+    size_t left = maxSettingsBytes;
+    while (left > 0 && readPiece(file, piece, left))
         applyPiece(piece, into, askFullscreen);
-    // A file that cannot be read (a directory, say) counts as missing.
+    // A file that cannot be read counts as missing.
     if (std::ferror(file))
         askFullscreen = true;
 
@@ -100,7 +125,7 @@ bool readSettingsStream(FILE* file, Settings& into)
 
 bool readSettingsFile(const char* path, Settings& into)
 {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = openFileForReading(path);
     if (!file)
         return true;
     const bool askFullscreen = readSettingsStream(file, into);

@@ -12,5 +12,6 @@ bool readSettings();
 
 // The same for any file and record.
 bool readSettingsFile(const char* path, Settings& into);
-// The same for an open file, read to its end; the caller closes it.
+// The same for an open file, read to its end or through its first megabyte;
+// the caller closes it.
 bool readSettingsStream(FILE* file, Settings& into);

@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace {
 
 constexpr size_t fileHeaderBytes = 14;
@@ -456,7 +458,7 @@ std::unique_ptr<ImageRGB> decodeBmpBuffer(std::vector<uint8_t> bytes)
 
 std::unique_ptr<ImageRGB> readBmpFile(const char* path)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openFileForReading(path), &std::fclose);
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) {
         return nullptr;
     }

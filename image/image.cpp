@@ -1,8 +1,7 @@
 #include "image/image.h"
 
-#include <fstream>
-
 #include "image/bmp_reader.h"
+#include "platform/files.h"
 
 std::unique_ptr<ImageRGB> loadBmpImage(const char* path)
 {
@@ -10,8 +9,10 @@ std::unique_ptr<ImageRGB> loadBmpImage(const char* path)
         return nullptr;
     }
     // A file that cannot be opened never reaches the reader.
-    if (!std::ifstream(path).is_open()) {
+    std::FILE* file = openFileForReading(path);
+    if (file == nullptr) {
         return nullptr;
     }
+    std::fclose(file);
     return readBmpFile(path);
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/files.h"
+
 LineReader::~LineReader() { close(); }
 
 bool LineReader::openFile(const char* path)
@@ -9,7 +11,7 @@ bool LineReader::openFile(const char* path)
     close();
     // Binary: the reader turns CR LF into LF itself, and a C library that
     // translates text files would do it a second time (and stop at Ctrl-Z).
-    file = std::fopen(path, "rb");
+    file = openFileForReading(path);
     if (file == nullptr)
         return false;
     // The blocks go straight into our buffer, not through the stream's.

@@ -7,6 +7,10 @@
 // True when something under the name opens for reading, a folder included.
 // Never waits: a FIFO without a writer counts as well.
 bool opensForReading(const char* path);
+// A regular file opened for binary reading, or null when there is none
+// under the name. Anything else (a folder, a FIFO, a device) counts as
+// missing: reading it could wait for ever or never end. Never waits.
+FILE* openFileForReading(const char* path);
 // A new file for binary writing, or null when the name is taken; a link put
 // under the name is never written through.
 FILE* createNewFile(const char* path);

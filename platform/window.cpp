@@ -14,10 +14,6 @@ bool registerWindowClass()
 
 void quitWindowSystem() { backend::quitWindowSystem(); }
 
-// Largest side we ask the window system for; beyond it a window would need
-// gigabytes of frame buffer, and such a request is a fault in the settings.
-constexpr int largestWindowSide = 16384;
-
 bool sizeIsPlausible(int width, int height)
 {
     return width > 0 && height > 0 && width <= largestWindowSide && height <= largestWindowSide;

@@ -5,6 +5,11 @@
 
 enum class DisplayChange { Successful, Restart, BadFlags, BadMode, Failed, NotUpdated, BadParam };
 
+// Largest side of a window, at creation and when it is resized: beyond it a
+// window would need gigabytes of frame buffer, and such a request is a fault
+// in the settings.
+constexpr int largestWindowSide = 16384;
+
 struct PlatformWindow;
 struct PlatformDeviceContext;
 struct PlatformGLContext;

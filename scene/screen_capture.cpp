@@ -51,16 +51,20 @@ size_t pictureBytes(int32_t width, int32_t height)
     return rowBytes * static_cast<size_t>(height);
 }
 
-// The block goes to "<name>.part" beside the capture and is renamed over
+// The block goes to a temporary file beside the capture and is renamed over
 // the capture name only once it is written whole and closed, so a full disk
 // or a failed write never leaves a cut-off capture nor spoils the
 // screen98.raw already there. On failure the partial file is removed.
 bool writeWholeFile(const std::string& name, const uint8_t* bytes, size_t count)
 {
-    const std::string partName = name + ".part";
-    // What an interrupted capture left goes.
-    removeFile(partName.c_str());
-    FILE* file = createNewFile(partName.c_str());
+    std::string partName;
+    FILE* file = nullptr;
+    for (int attempt = 0; attempt < temporaryCaptureNameCount && file == nullptr; ++attempt) {
+        partName = temporaryCaptureName(name, attempt);
+        // What an interrupted capture left goes.
+        removeFile(partName.c_str());
+        file = createNewFile(partName.c_str());
+    }
     if (file == nullptr)
         return false;
     const bool written = std::fwrite(bytes, 1, count, file) == count;
@@ -72,6 +76,11 @@ bool writeWholeFile(const std::string& name, const uint8_t* bytes, size_t count)
 }
 
 } // namespace
+
+std::string temporaryCaptureName(const std::string& name, int attempt)
+{
+    return attempt == 0 ? name + ".part" : name + "." + std::to_string(attempt) + ".part";
+}
 
 bool writeScreenCapture(int32_t width, int32_t height)
 {

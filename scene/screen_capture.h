@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Writes the picture of the colour buffer being read (the back buffer of a
 // frame not yet presented) to the first free name of screen00.raw to
@@ -11,3 +12,10 @@
 // size. Returns false, with no file left under a capture name, when the
 // picture cannot be held in memory or the file cannot be written whole.
 bool writeScreenCapture(int32_t width, int32_t height);
+
+// A capture is written under a temporary name beside its own and renamed
+// once whole. While a temporary name cannot be made (a folder left under
+// it, say) the next is tried: "<name>.part", "<name>.1.part", ... up to
+// attempt temporaryCaptureNameCount - 1; then the capture fails.
+constexpr int temporaryCaptureNameCount = 100;
+std::string temporaryCaptureName(const std::string& name, int attempt);

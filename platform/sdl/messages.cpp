@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/backend.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/virtual_keys.h"
@@ -43,6 +45,20 @@ static int virtualKeyOf(SDL_Keycode key)
     }
 }
 
+// Without a window manager any client may make the window larger than the
+// largest side (xdotool windowsize ID 32767 32767), and Mesa's software
+// rasterizer would take that size for its buffers and crash. Such a window
+// is made as large as it may be, and that is the size the program sees.
+static void holdWithinLargestSide(const SDL_WindowEvent& event, int& width, int& height)
+{
+    width = std::min(event.data1, largestWindowSide);
+    height = std::min(event.data2, largestWindowSide);
+    if (width == event.data1 && height == event.data2)
+        return;
+    if (SDL_Window* window = SDL_GetWindowFromID(event.windowID))
+        SDL_SetWindowSize(window, width, height);
+}
+
 static bool translateWindowEvent(const SDL_WindowEvent& event, WindowMessage& message)
 {
     switch (event.event) {
@@ -55,7 +71,8 @@ static bool translateWindowEvent(const SDL_WindowEvent& event, WindowMessage& me
         message = {MessageKind::Activate, 0, 0, 0};
         return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        message = {MessageKind::Size, 0, event.data1, event.data2};
+        message = {MessageKind::Size, 0, 0, 0};
+        holdWithinLargestSide(event, message.width, message.height);
         return true;
     case SDL_WINDOWEVENT_CLOSE:
         message = {MessageKind::Close, 0, 0, 0};

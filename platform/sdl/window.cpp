@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/sdl/sdl_state.h"
 
 // The device context of a window is the window itself: SDL draws into the
@@ -30,7 +31,16 @@ static PlatformWindow* asWindow(PlatformDeviceContext* deviceContext)
 
 static void loadWindowIcon(SDL_Window* window)
 {
-    if (SDL_Surface* icon = SDL_LoadBMP("data/icon.bmp")) {
+    // Opened as every data file is: a FIFO there must not hold up the window.
+    FILE* file = openFileForReading("data/icon.bmp");
+    if (file == nullptr)
+        return;
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (stream == nullptr) {
+        std::fclose(file);
+        return;
+    }
+    if (SDL_Surface* icon = SDL_LoadBMP_RW(stream, 1)) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
@@ -177,6 +187,9 @@ static bool createWindow(const GLWindowRequest& request, GLWindow& window)
             return false;
         }
     }
+    // A window manager then keeps the window from growing past what a new
+    // one may be; messages.cpp holds it there against other clients.
+    SDL_SetWindowMaximumSize(made, largestWindowSide, largestWindowSide);
     loadWindowIcon(made);
 
     sdl.window = new PlatformWindow{made, request.fullscreen};

@@ -22,6 +22,29 @@ bool opensForReading(const char* path)
     return true;
 }
 
+FILE* openFileForReading(const char* path)
+{
+    // Without backup semantics a folder does not open.
+    HANDLE opened = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return nullptr;
+    // Only a file on a disk: not a device such as NUL or CON, nor a pipe.
+    if (GetFileType(opened) != FILE_TYPE_DISK) {
+        CloseHandle(opened);
+        return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(opened), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(opened);
+        return nullptr;
+    }
+    FILE* file = _fdopen(descriptor, "rb");
+    if (file == nullptr)
+        _close(descriptor);
+    return file;
+}
+
 FILE* createNewFile(const char* path)
 {
     const int descriptor = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);

@@ -6,6 +6,18 @@
 #include "platform/backend.h"
 #include "platform/win32/win32_state.h"
 
+// The window may be made no larger than a new one may be: beyond that the
+// GL's buffers would take gigabytes. The limit is on the client area; the
+// system asks for the whole window's.
+static LRESULT limitWindowSize(HWND window, MINMAXINFO& limits)
+{
+    RECT frame{0, 0, largestWindowSide, largestWindowSide};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
+    limits.ptMaxTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+    return 0;
+}
+
 static LRESULT receive(WindowMessage message)
 {
     win32.received.push_back(message);
@@ -40,6 +52,8 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         return receive({MessageKind::RButtonDown, 0, 0, 0});
     case WM_RBUTTONUP:
         return receive({MessageKind::RButtonUp, 0, 0, 0});
+    case WM_GETMINMAXINFO:
+        return limitWindowSize(window, *reinterpret_cast<MINMAXINFO*>(lParam));
     case WM_SIZE:
         return receive({MessageKind::Size, 0, LOWORD(lParam), HIWORD(lParam)});
     default:

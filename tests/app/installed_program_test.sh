@@ -19,7 +19,10 @@ prefix=$scratch/prefix
 "$cmake" --install "$build_dir" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
     { echo "cmake --install failed:"; cat "$scratch/install.log"; exit 1; }
 
-expected=$( (echo "$launcher"; echo "$program"; cd "$source_dir" && find data -type f | sed "s|^data|$data_folder|") | sort)
+expected=$( (echo "$launcher"; echo "$program"; echo "${data_folder%/data}/FONT-LICENSE.txt"
+               echo "${launcher%/*}/ghosttrail-lab"; echo "${program%/*}/ghosttrail-lab-render"
+               echo "${program%/*}/lab_figures.py"
+              cd "$source_dir" && find data -type f | sed "s|^data|$data_folder|") | sort)
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 [ "$installed" = "$expected" ] ||
     { echo "installed files differ from the expected ones:"; diff <(echo "$expected") <(echo "$installed"); exit 1; }

@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "tests/common/hang_watchdog.h"
 #include "tests/common/scratch_folder.h"
 
 namespace {
@@ -117,6 +122,50 @@ TEST(SettingsFile, DirectoryCountsAsUnreadable)
     Settings read;
     EXPECT_TRUE(readSettingsFile(std::filesystem::temp_directory_path().string().c_str(), read));
     EXPECT_EQ(read.width, 800);
+}
+
+#ifndef _WIN32
+// Something that is not a regular file is read as no file at all, and at
+// once: a FIFO would wait for a writer for ever, /dev/zero never ends.
+TEST(SettingsFile, FifoOrDeviceCountsAsMissing)
+{
+    const ScratchFolder folder(ScratchFolder::Contents::Nothing);
+    const std::string fifo = "fifo";
+    const std::string zero = "zero";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", zero);
+    for (const std::string& path : {fifo, zero}) {
+        SCOPED_TRACE(path);
+        Settings read;
+        read.width = 1;
+        bool ask = false;
+        {
+            const HangWatchdog watchdog("reading the settings from " + path);
+            ask = readSettingsFile(path.c_str(), read);
+        }
+        EXPECT_TRUE(ask);
+        EXPECT_EQ(read.width, 1) << "the defaults are not touched";
+    }
+}
+#endif
+
+// A settings file is a few lines: only its first megabyte is read, so a
+// file that grows without end, or a huge one put there by mistake, cannot
+// hold up the start.
+TEST(SettingsFile, OnlyTheFirstMegabyteIsRead)
+{
+    constexpr size_t megabyte = size_t{1} << 20;
+    const std::string head = "width=640\n";
+    const std::string filler(megabyte - head.size() - 9, '\n');
+    // "height=480" begins 9 bytes before the end of the first megabyte and
+    // ends after it: its last piece inside is "height=48".
+    const ScratchFolder folder(ScratchFolder::Contents::Nothing);
+    Settings read;
+    const std::string path = ScratchFolder::write("init.txt", head + filler + "height=480\ncolorbit=32\n");
+    EXPECT_FALSE(readSettingsFile(path.c_str(), read));
+    EXPECT_EQ(read.width, 640);
+    EXPECT_EQ(read.height, 48);
+    EXPECT_EQ(read.colorBits, 16);
 }
 
 TEST(SettingsFile, ShippedFileOpensAWindowedStart)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/virtual_keys.h"
+#include "scene/screen_capture.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
@@ -52,9 +53,10 @@ TEST_F(FrameCaptureTest, AFolderThatCannotBeWrittenLeavesNoFileAndFramesGoOn)
     buildScene();
     const std::filesystem::path scratch = std::filesystem::current_path();
 #ifdef _WIN32
-    // Windows keeps a working folder from being removed; a folder under the
-    // part file's name stops the capture just as surely.
-    std::filesystem::create_directory("screen00.raw.part");
+    // Windows keeps a working folder from being removed; folders under
+    // every temporary name stop the capture just as surely.
+    for (int attempt = 0; attempt < temporaryCaptureNameCount; ++attempt)
+        std::filesystem::create_directory(temporaryCaptureName("screen00.raw", attempt));
     keyTable[vk::letter('F')] = true;
     frame(0.05);
     EXPECT_FALSE(keyTable[vk::letter('F')]);

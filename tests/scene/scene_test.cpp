@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <vector>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "platform/virtual_keys.h"
+#include "tests/common/hang_watchdog.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
@@ -63,6 +69,77 @@ TEST_F(SceneTest, WithoutTheFontPictureTheCameraAndModelAreStillBuilt)
     const int shownBefore = pointer.shownCount;
     scene.reset();
     EXPECT_EQ(pointer.shownCount, shownBefore + 1) << "destruction shows the pointer";
+}
+
+enum class NotAFile { Folder, Fifo, LinkToDevZero };
+
+// The message boxes, as text and caption, and the error flag that building
+// a scene leaves.
+struct BuildOutcome {
+    std::vector<std::string> boxes;
+    bool failed = false;
+    bool operator==(const BuildOutcome&) const = default;
+};
+
+void PrintTo(const BuildOutcome& outcome, std::ostream* out)
+{
+    *out << (outcome.failed ? "failed" : "built");
+    for (const std::string& box : outcome.boxes)
+        *out << ", " << box;
+}
+
+// A data file that is a folder, a FIFO without a writer or a link to an
+// endless device is taken for a missing one: the same boxes, the same end,
+// and no wait.
+TEST_F(SceneTest, DataFilesThatAreNoFilesCountAsMissing)
+{
+    std::vector<NotAFile> kinds{NotAFile::Folder};
+#ifndef _WIN32
+    kinds.push_back(NotAFile::Fifo);
+    kinds.push_back(NotAFile::LinkToDevZero);
+#endif
+    const auto build = [this](const std::string& what) {
+        script.messageBoxes.clear();
+        errorFlag = false;
+        {
+            const HangWatchdog watchdog("building the scene with " + what);
+            scene = std::make_unique<Scene>();
+        }
+        BuildOutcome outcome;
+        outcome.failed = errorFlag;
+        for (const RecordedMessageBox& box : script.messageBoxes)
+            outcome.boxes.push_back(box.text + " | " + box.caption);
+        scene.reset();
+        return outcome;
+    };
+    for (const char* path : {"data/font.bmp", "data/6kriz.dxf", "data/FACE.BMP"}) {
+        const std::string saved = path + std::string(".saved");
+        std::filesystem::rename(path, saved);
+        const BuildOutcome missing = build(std::string("no ") + path);
+        for (const NotAFile kind : kinds) {
+            const char* what = kind == NotAFile::Folder ? "a folder" : kind == NotAFile::Fifo ? "a FIFO" : "/dev/zero";
+            SCOPED_TRACE(std::string(what) + " as " + path);
+            switch (kind) {
+            case NotAFile::Folder:
+                std::filesystem::create_directory(path);
+                break;
+#ifndef _WIN32
+            case NotAFile::Fifo:
+                ASSERT_EQ(mkfifo(path, 0600), 0);
+                break;
+            case NotAFile::LinkToDevZero:
+                std::filesystem::create_symlink("/dev/zero", path);
+                break;
+#else
+            default:
+                break;
+#endif
+            }
+            EXPECT_EQ(build(std::string(what) + " as " + path), missing);
+            std::filesystem::remove(path);
+        }
+        std::filesystem::rename(saved, path);
+    }
 }
 
 TEST_F(SceneTest, ZeroHeightKeepsAViewportOfOneRowAndAFiniteProjection)

@@ -323,17 +323,29 @@ TEST_F(ScreenCaptureTest, FailsWithoutAPictureToHold)
     }
 }
 
-#ifdef _WIN32
-// Windows keeps a working folder from being removed; a folder under the
-// part file's name stops the file being made just as surely.
-TEST_F(ScreenCaptureTest, FailsWhenThePartFileCannotBeMade)
+// A folder left under a temporary name, by a crash or by hand, only moves
+// the capture on to another temporary name.
+TEST_F(ScreenCaptureTest, WritesPastFoldersUnderTheTemporaryNames)
 {
-    fs::create_directory("screen00.raw.part");
-    EXPECT_FALSE(writeScreenCapture(windowWidth, windowHeight));
-    EXPECT_FALSE(fs::exists("screen00.raw"));
-    EXPECT_TRUE(fs::is_directory("screen00.raw.part"));
+    EXPECT_EQ(temporaryCaptureName("screen00.raw", 0), "screen00.raw.part");
+    for (const int folders : {1, 3}) {
+        SCOPED_TRACE(std::to_string(folders) + " folders");
+        std::vector<std::string> expectedEntries{"screen00.raw"};
+        for (int taken = 0; taken < folders; ++taken) {
+            expectedEntries.push_back(temporaryCaptureName("screen00.raw", taken));
+            fs::create_directory(expectedEntries.back());
+        }
+        std::sort(expectedEntries.begin(), expectedEntries.end());
+
+        ASSERT_TRUE(writeScreenCapture(windowWidth, windowHeight));
+
+        EXPECT_EQ(fileBytes("screen00.raw").size(), windowBytes);
+        EXPECT_EQ(folderEntries(), expectedEntries);
+        fs::remove("screen00.raw");
+    }
 }
-#else
+
+#ifndef _WIN32
 TEST_F(ScreenCaptureTest, FailsWhenTheWorkingFolderIsGone)
 {
     // Nothing, not even root, creates a file in a removed folder.

@@ -104,4 +104,27 @@ TEST_F(MessageTranslation, QueuedMessagesAreDispatchedAndPostedQuitComesFirst)
     EXPECT_EQ(message.param, vk::Space);
 }
 
+// Beyond the largest side the GL's buffers would take gigabytes: the
+// window asks the system to keep its client area within it, and a window
+// told to grow past it stays within it.
+TEST_F(MessageTranslation, WindowGrowsNoLargerThanTheLargestSide)
+{
+    const HWND handle = reinterpret_cast<HWND>(window.window);
+    MINMAXINFO limits{};
+    limits.ptMaxTrackSize = {32767, 32767};
+    send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    RECT frame{0, 0, largestWindowSide, largestWindowSide};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(handle, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(handle, GWL_EXSTYLE)));
+    EXPECT_EQ(limits.ptMaxTrackSize.x, frame.right - frame.left);
+    EXPECT_EQ(limits.ptMaxTrackSize.y, frame.bottom - frame.top);
+
+    SetWindowPos(handle, nullptr, 0, 0, 32767, 32767, SWP_NOZORDER | SWP_NOACTIVATE);
+    int width = 0;
+    int height = 0;
+    getClientSize(window.window, width, height);
+    EXPECT_LE(width, largestWindowSide);
+    EXPECT_LE(height, largestWindowSide);
+}
+
 } // namespace

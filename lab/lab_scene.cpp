@@ -1,0 +1,76 @@
+#include "lab/lab_scene.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "lab/fixed_clock.h"
+#include "platform/gl.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "records/error_flag.h"
+#include "records/key_table.h"
+#include "records/render_window.h"
+
+bool LabScene::build(const BlurState& controls, float blurRate, int framesPerSecond)
+{
+    built.reset();
+    keyTable = KeyTable{};
+    blurState = controls;
+    errorFlag = false;
+    built = std::make_unique<Scene>();
+    if (errorFlag) {
+        built.reset();
+        return false;
+    }
+    built->blurFps = blurRate;
+    // The program's first frame assumes 200 frames a second; on the fixed
+    // clock every frame, the first too, lasts one step.
+    built->fps = static_cast<float>(framesPerSecond);
+    return true;
+}
+
+namespace {
+
+// Ctrl+C and closing the window reach the lab as window messages; it has no
+// other use for them.
+void endOnQuit()
+{
+    WindowMessage message;
+    while (peekMessage(message)) {
+        if (message.kind == MessageKind::Quit || message.kind == MessageKind::Close) {
+            std::fprintf(stderr, "ghosttrail-lab: stopped\n");
+            std::exit(130);
+        }
+    }
+}
+
+} // namespace
+
+void LabScene::drawFrame()
+{
+    endOnQuit();
+    advanceFixedClock();
+    built->drawFrame();
+}
+
+void LabScene::present() { swapBuffers(renderWindow.gl.deviceContext); }
+
+bool LabScene::updatedBlurTexture() const
+{
+    // An update resets the blur timer, and the clock has not moved since.
+    return built->blurTimer.elapsed() == 0.0f;
+}
+
+void LabScene::drawStill(const Angles& angles, const uint8_t background[3])
+{
+    blurState.mode = BlurMode::TextureWithModel;
+    blurState.alpha = 0.0f;
+    blurState.speedX = blurState.speedY = blurState.speedZ = 0.0f;
+    blurState.angleX = angles.x;
+    blurState.angleY = angles.y;
+    blurState.angleZ = angles.z;
+    if (background)
+        glClearColor(background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 0.0f);
+    drawFrame();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}

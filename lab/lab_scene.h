@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "lab/motion.h"
+#include "lab/picture.h"
+#include "records/blur_state.h"
+#include "scene/scene.h"
+
+// A scene built afresh, as the program builds it at start, driven frame by
+// frame on the fixed clock with no key held. The render window must be
+// open with its context current, and the fixed clock installed.
+class LabScene {
+public:
+    // Takes on `controls` (the program-wide blur state) and the blur rate;
+    // false, after the scene's own message boxes, when it cannot be built.
+    bool build(const BlurState& controls, float blurRate, int framesPerSecond);
+
+    // One frame of the program into the back buffer, one fixed step after
+    // the last; not yet presented.
+    void drawFrame();
+    void present();
+    // Whether the last frame updated the blur texture.
+    bool updatedBlurTexture() const;
+
+    // The model alone at the given angles, as the program draws it on top
+    // of its trail (mode 1) with a blend factor of 0, no trail: the
+    // pictures that references and the accumulation method are made of.
+    // The background is `background` (RGB bytes) instead of black, so that
+    // a reference can tell the model's black texels from no model at all.
+    // The scene must have been built with a blur rate of 0, so no frame
+    // updates the unused blur texture.
+    void drawStill(const Angles& angles, const uint8_t background[3] = nullptr);
+
+    Scene& scene() { return *built; }
+
+private:
+    std::unique_ptr<Scene> built;
+};

@@ -1,0 +1,37 @@
+#include "lab/loop_frames.h"
+
+#include <cstdio>
+
+#include "lab/lab_scene.h"
+#include "lab/picture.h"
+#include "lab/technique_run.h"
+
+namespace {
+
+// Long enough for the start settings' trail (blend factor 0.8 at 25
+// updates a second) to settle.
+constexpr double settlingSeconds = 4.0;
+
+} // namespace
+
+bool writeLoopFrames(const std::string& folder, const Motion& motion, int framesPerSecond, int frames)
+{
+    const int settling = static_cast<int>(settlingSeconds * framesPerSecond);
+    LabScene lab;
+    for (BlurMode mode : {BlurMode::Texture, BlurMode::TextureWithModel, BlurMode::MultiPass}) {
+        TechniqueFrame first;
+        if (!runTechnique(lab, {mode, 256, 0.8f, 10, 25.0f}, motion, settling, framesPerSecond, first))
+            return false;
+        for (int frame = 0; frame < frames; ++frame) {
+            lab.drawFrame();
+            char name[32];
+            std::snprintf(name, sizeof name, "/mode%d_%04d.raw", static_cast<int>(mode), frame);
+            if (!writePicture(folder + name, readComparedPicture(frameHeight))) {
+                std::fprintf(stderr, "ghosttrail-lab: cannot write %s%s\n", folder.c_str(), name);
+                return false;
+            }
+            lab.present();
+        }
+    }
+    return true;
+}

@@ -1,0 +1,91 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "tests/common/hang_watchdog.h"
+#include "tests/common/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Names in a folder of the test's own, removed with it.
+class FilesTest : public ::testing::Test {
+protected:
+    std::string path(const char* name) const { return (folder.path() / name).string(); }
+
+    ScratchFolder folder{ScratchFolder::Contents::Nothing};
+};
+
+std::string contents(FILE* file)
+{
+    std::string read;
+    char block[64];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+        read.append(block, got);
+    return read;
+}
+
+TEST_F(FilesTest, OpensARegularFileForReadingItsBytes)
+{
+    const std::string file = path("file.bin");
+    std::ofstream(file, std::ios::binary) << "line\r\n\x1a" "after";
+    FILE* opened = openFileForReading(file.c_str());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(contents(opened), "line\r\n\x1a" "after") << "no line-end translation";
+    std::fclose(opened);
+#ifndef _WIN32
+    const std::string link = path("link");
+    fs::create_symlink(file, link);
+    opened = openFileForReading(link.c_str());
+    ASSERT_NE(opened, nullptr) << "a link to a file reads the file";
+    std::fclose(opened);
+#endif
+}
+
+// Whatever is not a regular file opens as a missing one does, and at once:
+// a FIFO would wait for a writer and a device would never end.
+TEST_F(FilesTest, AnythingButARegularFileCountsAsMissing)
+{
+    struct Case {
+        const char* what;
+        std::string name;
+    };
+    fs::create_directory(path("folder"));
+    std::vector<Case> cases = {
+        {"a missing file", path("missing")},
+        {"a name below a missing folder", path("missing/file")},
+        {"a folder", path("folder")},
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", path("zero"));
+    fs::create_symlink("nowhere", path("dangling"));
+    cases.push_back({"a FIFO without a writer", path("fifo")});
+    cases.push_back({"a link to /dev/zero", path("zero")});
+    cases.push_back({"a device", "/dev/null"});
+    cases.push_back({"a link to nowhere", path("dangling")});
+#else
+    cases.push_back({"a device", "NUL"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HangWatchdog watchdog(std::string("opening ") + c.what);
+        FILE* opened = openFileForReading(c.name.c_str());
+        EXPECT_EQ(opened, nullptr);
+        if (opened)
+            std::fclose(opened);
+    }
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#!/usr/bin/python3
+"""Remakes the moving pictures docs/loop-mode0.webp, docs/loop-mode1.webp and
+docs/loop-mode2.webp (animated WebP): each blur technique at the program's start settings,
+the model making one whole turn about Z in three seconds, from the blur
+lab's fixed-step frames (rendered at 50 frames a second on a private Xvfb
+screen, every second one kept: 25 a second), at half size.
+    tools/make_lab_loops.py
+Needs the test packages (tools/install-deps.sh test)."""
+import os
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(REPO, "build", "release")
+WIDTH, HEIGHT = 800, 600
+RATE = 50
+SECONDS = 3
+KEEP_EVERY = 2
+
+
+def build_renderer():
+    subprocess.run(["cmake", "--preset", "release"], cwd=REPO, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "release", "--target", "ghosttrail-lab-render"], cwd=REPO,
+                   check=True)
+    return os.path.join(BUILD, "lab", "ghosttrail-lab-render")
+
+
+def main():
+    renderer = build_renderer()
+    frames = RATE * SECONDS
+    with tempfile.TemporaryDirectory() as folder:
+        # One turn of 360 degrees over the loop: its last frame leads into its first.
+        subprocess.run([os.path.join(REPO, "tests", "on_private_screen.sh"), renderer, "--out", folder,
+                        "--loops", str(frames), "--speeds", f"0,0,{360 // SECONDS}", "--display-rate", str(RATE)],
+                       cwd=REPO, check=True)
+        for mode in range(3):
+            pictures = []
+            for frame in range(0, frames, KEEP_EVERY):
+                with open(os.path.join(folder, f"mode{mode}_{frame:04d}.raw"), "rb") as file:
+                    picture = Image.frombytes("RGB", (WIDTH, HEIGHT), file.read())
+                pictures.append(picture.resize((WIDTH // 2, HEIGHT // 2), Image.LANCZOS))
+            target = os.path.join(REPO, "docs", f"loop-mode{mode}.webp")
+            pictures[0].save(target, save_all=True, append_images=pictures[1:], duration=1000 * KEEP_EVERY // RATE,
+                             loop=0, quality=85, method=6)
+            print(f"{os.path.relpath(target, REPO)}: {len(pictures)} frames, {os.path.getsize(target) // 1024} KiB")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
