@@ -10,8 +10,8 @@
 // A window with an OpenGL context, opened and closed in one call each. The
 // program, its tests and its benchmarks all open their windows this way.
 //
-// Every GL window is double-buffered, with 16 depth bits and no alpha,
-// stencil or accumulation buffer.
+// Every GL window is double-buffered, with 16 depth bits and no alpha or
+// stencil buffer; an accumulation buffer only where the request asks for one.
 
 struct GLWindowRequest {
     const char* title = "";
@@ -19,6 +19,7 @@ struct GLWindowRequest {
     int height = 0;
     int colorBits = 24;        // asked of the pixel format
     bool fullscreen = false;   // borderless, in the mode changeDisplayMode set
+    int accumulationBits = 0;  // per colour channel; 0 for none
 };
 
 // The steps of opening, then those of closing, in the order they run.
