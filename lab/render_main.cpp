@@ -105,8 +105,14 @@ int main(int argc, char** argv)
     settings.colorBits = 24;
     settings.fullscreen = false;
     startFixedClock(run.framesPerSecond);
-    const GLWindowStep failed =
-        openGLWindow({"Ghosttrail lab", settings.width, settings.height, settings.colorBits, false}, renderWindow.gl);
+    // The accumulation method sums in the context's accumulation buffer where
+    // the display offers one, otherwise on the CPU.
+    GLWindowRequest request{"Ghosttrail lab", settings.width, settings.height, settings.colorBits, false, 16};
+    GLWindowStep failed = openGLWindow(request, renderWindow.gl);
+    if (failed != GLWindowStep::None) {
+        request.accumulationBits = 0;
+        failed = openGLWindow(request, renderWindow.gl);
+    }
     bool done = false;
     if (failed == GLWindowStep::None) {
         done = loopFrames > 0 ? writeLoopFrames(run.folder, run.motion, run.framesPerSecond, loopFrames)

@@ -10,8 +10,8 @@
 // A window with an OpenGL context, opened and closed in one call each. The
 // program, its tests and its benchmarks all open their windows this way.
 //
-// Every GL window is double-buffered, with 16 depth bits and no alpha,
-// stencil or accumulation buffer.
+// Every GL window is double-buffered, with 16 depth bits and no alpha or
+// stencil buffer; an accumulation buffer only where the request asks for one.
 
 struct GLWindowRequest {
     const char* title = "";
@@ -19,6 +19,7 @@ struct GLWindowRequest {
     int height = 0;
     int colorBits = 24;        // asked of the pixel format
     bool fullscreen = false;   // borderless, in the mode changeDisplayMode set
+    int accumulationBits = 0;  // per colour channel; 0 for none
 };
 
 // The steps of opening, then those of closing, in the order they run.
@@ -54,7 +55,8 @@ struct GLWindowTeardown {
 // Registers the window class where that has not happened yet, makes the
 // window, its device context, pixel format and GL context, makes the context
 // current and shows the window, with the keyboard focus. Returns None then,
-// or else the step that failed, after closing again what it had made.
+// or else the step that failed, after closing again what it had made. The
+// window given is overwritten: it must hold no open window.
 GLWindowStep openGLWindow(const GLWindowRequest& request, GLWindow& window);
 // Takes down whatever of the window exists, the window class included, and
 // forgets it. Safe with any subset present.

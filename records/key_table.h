@@ -7,3 +7,8 @@
 using KeyTable = std::array<bool, 256>;
 
 extern KeyTable keyTable;
+
+// A one-shot key acts once per key-down message: takeKey clears its flag and
+// says whether it was set, so a held key acts again only at the keyboard's
+// repeat rate.
+bool takeKey(int code);

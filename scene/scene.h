@@ -77,14 +77,10 @@ public:
 private:
     void createPlaceholderTexture();
 
-    // The frame's controls, in the order the frame applies them.
-    void applyRotationSpeedKeys();
-    void integrateAngles();
+    // The frame's controls that switch GL state (the others are in
+    // scene/frame_controls.h).
     void applyWireframeKey();
-    static void applyTextureSizeKeys();
     void applyLightingKey();
-    void applyBlurRateKeys();
-    void measureFrameRate();
     void drawStatusRows();
     void drawHelp();
 

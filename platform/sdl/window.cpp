@@ -148,9 +148,9 @@ void backend::restoreDisplayMode()
 }
 
 // The windowing system picks the pixel format together with the window.
-static void applyPixelFormat(int colorBits)
+static void applyPixelFormat(const GLWindowRequest& request)
 {
-    const int channelBits = colorBits <= 16 ? 5 : 8;
+    const int channelBits = request.colorBits <= 16 ? 5 : 8;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
@@ -160,6 +160,9 @@ static void applyPixelFormat(int colorBits)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, request.accumulationBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, request.accumulationBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, request.accumulationBits);
 }
 
 // A fullscreen window takes the mode changeDisplayMode found; without one
@@ -171,7 +174,7 @@ static bool createWindow(const GLWindowRequest& request, GLWindow& window)
     if (request.fullscreen && !sdl.fullscreenModePending)
         return false;
 
-    applyPixelFormat(request.colorBits);
+    applyPixelFormat(request);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (request.fullscreen)
         flags |= SDL_WINDOW_BORDERLESS;

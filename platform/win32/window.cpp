@@ -100,6 +100,7 @@ static bool choosePixelFormat(const GLWindowRequest& request, GLWindow& window)
     format.iPixelType = PFD_TYPE_RGBA;
     format.cColorBits = static_cast<BYTE>(request.colorBits);
     format.cDepthBits = 16;
+    format.cAccumBits = static_cast<BYTE>(3 * request.accumulationBits);
     format.iLayerType = PFD_MAIN_PLANE;
     win32.pixelFormat = ChoosePixelFormat(asHandle(window.deviceContext), &format);
     return win32.pixelFormat > 0;

@@ -5,10 +5,7 @@
 #include "app/render_window.h"
 #include "platform/pointer.h"
 #include "platform/script.h"
-#include "records/blur_state.h"
-#include "records/error_flag.h"
-#include "records/key_table.h"
-#include "records/settings.h"
+#include "tests/common/program_records.h"
 
 // Every shell test starts from the program's start-up state with a fresh
 // script installed, so message boxes are recorded instead of shown, and with
@@ -17,11 +14,7 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings = Settings{};
-        keyTable = KeyTable{};
-        blurState = BlurState{};
-        renderWindow = RenderWindow{};
-        errorFlag = false;
+        resetProgramRecords();
         scene.reset();
         handInPointer(&pointer);
         installPlatformScript(&script);

@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <unistd.h>
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
 
 #include "tests/common/hang_watchdog.h"
+#include "tests/common/scratch_folder.h"
 
 namespace {
 
@@ -33,15 +31,6 @@ const Settings defaults{};
 // A string literal with the NUL bytes inside it kept.
 template <size_t N> std::string withNul(const char (&literal)[N]) { return std::string(literal, N - 1); }
 
-std::filesystem::path writeTemp(const std::string& content)
-{
-    static int written = 0;
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("ghosttrail-settings-" + std::to_string(getpid()) + "-" + std::to_string(++written) + ".txt");
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-}
-
 void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsRules : public ::testing::TestWithParam<SettingsCase> {};
@@ -49,10 +38,9 @@ class SettingsRules : public ::testing::TestWithParam<SettingsCase> {};
 TEST_P(SettingsRules, ReadsAsExpected)
 {
     const SettingsCase& c = GetParam();
-    const auto path = writeTemp(c.file);
+    const ScratchFolder folder(ScratchFolder::Contents::Nothing);
     Settings read;
-    const bool ask = readSettingsFile(path.string().c_str(), read);
-    std::filesystem::remove(path);
+    const bool ask = readSettingsFile(ScratchFolder::write("init.txt", c.file).c_str(), read);
 
     EXPECT_EQ(ask, c.askFullscreen);
     EXPECT_EQ(read.width, c.expected.width);
@@ -141,10 +129,9 @@ TEST(SettingsFile, DirectoryCountsAsUnreadable)
 // once: a FIFO would wait for a writer for ever, /dev/zero never ends.
 TEST(SettingsFile, FifoOrDeviceCountsAsMissing)
 {
-    const auto folder = writeTemp("").replace_extension(".folder");
-    std::filesystem::create_directories(folder);
-    const std::string fifo = (folder / "fifo").string();
-    const std::string zero = (folder / "zero").string();
+    const ScratchFolder folder(ScratchFolder::Contents::Nothing);
+    const std::string fifo = "fifo";
+    const std::string zero = "zero";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", zero);
     for (const std::string& path : {fifo, zero}) {
@@ -159,7 +146,6 @@ TEST(SettingsFile, FifoOrDeviceCountsAsMissing)
         EXPECT_TRUE(ask);
         EXPECT_EQ(read.width, 1) << "the defaults are not touched";
     }
-    std::filesystem::remove_all(folder);
 }
 #endif
 
@@ -173,10 +159,10 @@ TEST(SettingsFile, OnlyTheFirstMegabyteIsRead)
     const std::string filler(megabyte - head.size() - 9, '\n');
     // "height=480" begins 9 bytes before the end of the first megabyte and
     // ends after it: its last piece inside is "height=48".
-    const auto path = writeTemp(head + filler + "height=480\ncolorbit=32\n");
+    const ScratchFolder folder(ScratchFolder::Contents::Nothing);
     Settings read;
-    EXPECT_FALSE(readSettingsFile(path.string().c_str(), read));
-    std::filesystem::remove(path);
+    const std::string path = ScratchFolder::write("init.txt", head + filler + "height=480\ncolorbit=32\n");
+    EXPECT_FALSE(readSettingsFile(path.c_str(), read));
     EXPECT_EQ(read.width, 640);
     EXPECT_EQ(read.height, 48);
     EXPECT_EQ(read.colorBits, 16);

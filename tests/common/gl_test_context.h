@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,3 +23,16 @@ void closeGLTestContext();
 
 // Reads the rectangle from the back buffer as packed RGB, bottom row first.
 std::vector<uint8_t> readBackBufferRGB(int x, int y, int width, int height);
+
+// One pixel of a picture read back, each channel from 0 to 255.
+struct Pixel {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    bool operator==(const Pixel&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Pixel& p)
+{
+    return out << '(' << p.red << ", " << p.green << ", " << p.blue << ')';
+}

@@ -2,8 +2,9 @@
 names, its PSNR against one computed here from those PNGs alone, and the
 references' convergence. With --still (a run with --speeds 0,0,0) also:
 the multi-pass frames equal their references within each pass's colour
-rounding, and a small blur texture lies further from its reference than a
-large one. Costs are reported by the lab, not checked.
+rounding, the accumulation frames within a level, and a small blur texture
+lies further from its reference than a large one. Costs are reported by the
+lab, not checked.
     check_lab_results.py DIR [--still]"""
 import csv
 import math
@@ -45,6 +46,11 @@ def check_still(folder, rows):
             largest = np.max(np.abs(png(folder, row["frame_png"]) - png(folder, row["reference_png"])))
             rounding = int(row["passes"]) / 2 + 0.5
             check(largest <= rounding, f'{row["frame_png"]} {row["reference"]}: {largest} levels off')
+        if row["technique"] == "accumulation":
+            # Every rendering is the same picture: the average, in the
+            # accumulation buffer or on the CPU, is that picture again.
+            largest = np.max(np.abs(png(folder, row["frame_png"]) - png(folder, row["reference_png"])))
+            check(largest <= 1.5, f'{row["frame_png"]}: {largest} levels off (buffer: {row["accumulation_buffer"]})')
     for technique in ("mode0", "mode1"):
         for reference in ("shutter", "ideal"):
             by_size = {int(r["texture_size"]): float(r["psnr_db"]) for r in rows

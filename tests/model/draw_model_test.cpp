@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "model/model.h"
+#include "tests/common/bmp_file.h"
 #include "tests/common/gl_test_context.h"
 #include "tests/common/scratch_folder.h"
-#include "tests/model/bitmap_files.h"
 #include "tests/model/dxf_fixture.h"
 
 namespace {
@@ -72,8 +72,7 @@ protected:
 
     std::unique_ptr<Model> read(const std::string& entities)
     {
-        const TempFile file(drawing(entities));
-        return std::make_unique<Model>(file.path.c_str());
+        return std::make_unique<Model>(ScratchFolder::write("model.dxf", drawing(entities)).c_str());
     }
 };
 
@@ -93,7 +92,7 @@ std::vector<uint8_t> quarterBitmap()
 TEST_F(DrawModelTest, TextureOriginAtP0)
 {
     const std::string name = "GTORIENT";
-    const ScratchFile bitmap("data/" + name + ".BMP", quarterBitmap());
+    ScratchFolder::write("data/" + name + ".BMP", quarterBitmap());
     const std::string layer = name + "_BMP";
 
     // P0 at the bottom left: the bitmap appears as it is.
@@ -121,7 +120,7 @@ TEST_F(DrawModelTest, TextureOriginAtP0)
 TEST_F(DrawModelTest, UntexturedLayersTakeTheCallersColour)
 {
     const std::string red = "GTRED";
-    const ScratchFile bitmap("data/" + red + ".BMP", bmp24(8, 8, [](int, int) { return Rgb{255, 0, 0}; }));
+    ScratchFolder::write("data/" + red + ".BMP", bmp24(8, 8, [](int, int) { return Rgb{255, 0, 0}; }));
     const std::string missing = "GTMISSING";
     const std::unique_ptr<Model> model = read(squareFace((red + "_BMP").c_str(), -1, -1, 0, 0) +
                                               squareFace("PLAIN", 0, -1, 1, 0) +
@@ -159,8 +158,8 @@ TEST_F(DrawModelTest, TexturingStateLeftBehind)
 
     const std::string a = "GTA";
     const std::string b = "GTB";
-    const ScratchFile bitmapA("data/" + a + ".BMP", quarterBitmap());
-    const ScratchFile bitmapB("data/" + b + ".BMP", quarterBitmap());
+    ScratchFolder::write("data/" + a + ".BMP", quarterBitmap());
+    ScratchFolder::write("data/" + b + ".BMP", quarterBitmap());
     const float line[12] = {0, 0, 0, 1, 1, 0, 2, 2, 0, 0, 0, 0};
     model = read(squareFace((a + "_BMP").c_str(), -1, -1, 0, 0) + squareFace((b + "_BMP").c_str(), 0, 0, 1, 1) +
                  squareFace("PLAIN", -1, 0, 0, 1) + faceEntity((a + "_BMP").c_str(), line));
@@ -191,7 +190,7 @@ TEST_F(DrawModelTest, TexturingStateLeftBehind)
 TEST_F(DrawModelTest, ReleaseDeletesTheTextures)
 {
     const std::string name = "GTREL";
-    const ScratchFile bitmap("data/" + name + ".BMP", quarterBitmap());
+    ScratchFolder::write("data/" + name + ".BMP", quarterBitmap());
     std::unique_ptr<Model> model = read(squareFace((name + "_BMP").c_str(), -1, -1, 1, 1));
     const GLuint texture = model->layers[0].texture;
     ASSERT_TRUE(glIsTexture(texture));

@@ -11,6 +11,7 @@
 
 #include "model/dxf_numbers.h"
 #include "model/line_reader.h"
+#include "tests/common/scratch_folder.h"
 #include "tests/model/dxf_fixture.h"
 
 namespace {
@@ -24,8 +25,7 @@ std::vector<std::string> fgetsLines(const std::string& text, const std::vector<s
     for (size_t i = 0; i < text.size(); ++i)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
             translated += text[i];
-    const TempFile file(translated);
-    FILE* f = std::fopen(file.path.c_str(), "rb");
+    FILE* f = std::fopen(ScratchFolder::write("translated.txt", translated).c_str(), "rb");
     std::vector<std::string> lines;
     char buffer[LineReader::maxRoom + 1];
     for (size_t i = 0; f != nullptr; ++i) {
@@ -68,6 +68,7 @@ std::string randomText(std::mt19937& random, size_t size)
 
 TEST(LineReaderTest, SplitsLinesLikeFgetsInTextMode)
 {
+    const ScratchFolder folder(ScratchFolder::Contents::Nothing);
     std::mt19937 random(20240611);
     const std::vector<std::vector<size_t>> roomPatterns = {
         {99}, {29}, {9}, {1}, {2}, {9, 99}, {99, 29, 99, 29, 29}, {29, 99, 3}};
@@ -82,9 +83,8 @@ TEST(LineReaderTest, SplitsLinesLikeFgetsInTextMode)
             EXPECT_EQ(readerLines(fromMemory, rooms), expected);
 
             // Files go through the block buffer: lines cross block borders.
-            const TempFile file(text);
             LineReader fromFile;
-            ASSERT_TRUE(fromFile.openFile(file.path.c_str()));
+            ASSERT_TRUE(fromFile.openFile(ScratchFolder::write("lines.txt", text).c_str()));
             EXPECT_EQ(readerLines(fromFile, rooms), expected);
             fromFile.close();
             EXPECT_FALSE(fromFile.isOpen());
@@ -96,15 +96,15 @@ TEST(LineReaderTest, SplitsLinesLikeFgetsInTextMode)
 
 TEST(LineReaderTest, CrLfAcrossABlockBorder)
 {
+    const ScratchFolder folder(ScratchFolder::Contents::Nothing);
     // The CR of a CR LF ends one 64 KiB block, its LF starts the next.
     for (size_t before : {size_t{65534}, size_t{65535}, size_t{65536}}) {
         std::string text(before, 'x');
         for (size_t i = 50; i < before; i += 51)
             text[i] = '\n';
         text += "\r\nab\r\n";
-        const TempFile file(text);
         LineReader reader;
-        ASSERT_TRUE(reader.openFile(file.path.c_str()));
+        ASSERT_TRUE(reader.openFile(ScratchFolder::write("lines.txt", text).c_str()));
         EXPECT_EQ(readerLines(reader, {99}), fgetsLines(text, {99}));
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "tests/common/scratch_folder.h"
 #include "tests/model/dxf_fixture.h"
 
 namespace {
@@ -21,9 +22,10 @@ protected:
     // Builds the model from the text, written to a file.
     std::unique_ptr<Model> read(const std::string& text)
     {
-        const TempFile file(text);
-        return std::make_unique<Model>(file.path.c_str());
+        return std::make_unique<Model>(ScratchFolder::write("model.dxf", text).c_str());
     }
+
+    ScratchFolder folder{ScratchFolder::Contents::Nothing};
 
     // "text|caption" of every message box so far.
     std::vector<std::string> messages() const

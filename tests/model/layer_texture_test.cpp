@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "model/layer_texture.h"
+#include "tests/common/bmp_file.h"
 #include "tests/common/gl_test_context.h"
 #include "tests/common/scratch_folder.h"
-#include "tests/model/bitmap_files.h"
 #include "tests/model/dxf_fixture.h"
 
 namespace {
@@ -74,11 +74,11 @@ TEST_F(LayerTextureTest, JpegLoaderLoadsNothing)
 
 TEST_F(LayerTextureTest, BitmapThatDoesNotDecodeShowsItsPath)
 {
-    const ScratchFile notABitmap("data/gtbroken.bmp", "BM but nothing more");
+    const std::string notABitmap = ScratchFolder::write("data/gtbroken.bmp", "BM but nothing more");
     GLuint texture = 0;
-    EXPECT_FALSE(loadBmpMipmaps(notABitmap.path.c_str(), texture));
+    EXPECT_FALSE(loadBmpMipmaps(notABitmap.c_str(), texture));
     ASSERT_EQ(script.messageBoxes.size(), 1u);
-    EXPECT_EQ(script.messageBoxes[0].caption, notABitmap.path);
+    EXPECT_EQ(script.messageBoxes[0].caption, notABitmap);
     EXPECT_EQ(texture, 0u);
 }
 
@@ -144,7 +144,7 @@ protected:
 TEST_F(LayerTextureGLTest, MipmappedTextureLeftBound)
 {
     const std::string name = "GTPLAIN.BMP";
-    const ScratchFile bitmap("data/" + name, bmp24(8, 8, [](int, int) { return Rgb{10, 200, 30}; }));
+    ScratchFolder::write("data/" + name, bmp24(8, 8, [](int, int) { return Rgb{10, 200, 30}; }));
     GLuint texture = 0;
     ASSERT_TRUE(load(name, texture));
     EXPECT_TRUE(script.messageBoxes.empty());
@@ -172,7 +172,7 @@ TEST_F(LayerTextureGLTest, NarrowBitmapsUploadedWithoutShear)
     for (int width : {5, 2, 1}) {
         SCOPED_TRACE("width " + std::to_string(width));
         const std::string name = "GTNARROW.BMP";
-        const ScratchFile bitmap("data/" + name, bmp24(width, 4, [&](int, int y) { return rowColours[y]; }));
+        ScratchFolder::write("data/" + name, bmp24(width, 4, [&](int, int y) { return rowColours[y]; }));
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         GLuint texture = 0;
         ASSERT_TRUE(load(name, texture));
@@ -191,7 +191,7 @@ TEST_F(LayerTextureGLTest, BitmapOfAnySizeBecomesATexture)
 {
     // 100 x 37: neither side a power of two; the left half dark, the right light.
     const std::string name = "GTODD.BMP";
-    const ScratchFile bitmap("data/" + name, bmp24(100, 37, [](int x, int) {
+    ScratchFolder::write("data/" + name, bmp24(100, 37, [](int x, int) {
         return x < 50 ? Rgb{20, 20, 20} : Rgb{230, 230, 230};
     }));
     GLuint texture = 0;
@@ -215,7 +215,7 @@ TEST_F(LayerTextureGLTest, BitmapWiderThanTheLargestTextureIsScaledToIt)
     ASSERT_GE(largest, 64);
     const int width = 2 * largest;
     const std::string name = "GTWIDE.BMP";
-    const ScratchFile bitmap("data/" + name, bmp24(width, 1, [&](int x, int) {
+    ScratchFolder::write("data/" + name, bmp24(width, 1, [&](int x, int) {
         return x < width / 2 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
     }));
     GLuint texture = 0;
@@ -230,7 +230,7 @@ TEST_F(LayerTextureGLTest, BitmapWiderThanTheLargestTextureIsScaledToIt)
 TEST_F(LayerTextureGLTest, NameMatchedWithoutRegardToCaseWhenNoneMatchesExactly)
 {
     const std::string base = "gtcase";
-    const ScratchFile lower("data/" + base + ".bmp", bmp24(4, 4, [](int, int) { return Rgb{255, 0, 0}; }));
+    ScratchFolder::write("data/" + base + ".bmp", bmp24(4, 4, [](int, int) { return Rgb{255, 0, 0}; }));
     GLuint texture = 0;
 
     // Only data/gtcase.bmp exists.
@@ -241,7 +241,7 @@ TEST_F(LayerTextureGLTest, NameMatchedWithoutRegardToCaseWhenNoneMatchesExactly)
     expectNear(boundTextureLevel0().at(0, 0), {255, 0, 0}, 1);
 
     // A file with the exact name wins over one that differs in case.
-    const ScratchFile exact("data/" + upper, bmp24(4, 4, [](int, int) { return Rgb{0, 0, 255}; }));
+    ScratchFolder::write("data/" + upper, bmp24(4, 4, [](int, int) { return Rgb{0, 0, 255}; }));
     ASSERT_TRUE(load(upper, texture));
     expectNear(boundTextureLevel0().at(0, 0), {0, 0, 255}, 1);
     EXPECT_TRUE(script.messageBoxes.empty());
@@ -250,12 +250,8 @@ TEST_F(LayerTextureGLTest, NameMatchedWithoutRegardToCaseWhenNoneMatchesExactly)
 TEST_F(LayerTextureGLTest, NameNeverReachesOutOfTheDataFolder)
 {
     const std::string folder = "gtfolder";
-    struct Folder {
-        explicit Folder(const std::string& where) : path(where) { std::filesystem::create_directory(path); }
-        ~Folder() { std::filesystem::remove_all(path); }
-        const std::string path;
-    } subfolder("data/" + folder);
-    const ScratchFile inside(subfolder.path + "/X.BMP", bmp24(4, 4, [](int, int) { return Rgb{1, 2, 3}; }));
+    std::filesystem::create_directory("data/" + folder);
+    ScratchFolder::write("data/" + folder + "/X.BMP", bmp24(4, 4, [](int, int) { return Rgb{1, 2, 3}; }));
     GLuint texture = 0;
     EXPECT_FALSE(load(folder + "/X.BMP", texture));
     EXPECT_EQ(texture, 0u);
@@ -264,8 +260,8 @@ TEST_F(LayerTextureGLTest, NameNeverReachesOutOfTheDataFolder)
 
     // A good bitmap beside data/ is out of reach: no extension after "..".
     script.messageBoxes.clear();
-    const ScratchFile outside(folder + ".bmp", bmp24(4, 4, [](int, int) { return Rgb{1, 2, 3}; }));
-    EXPECT_FALSE(load("../" + outside.path, texture));
+    const std::string outside = ScratchFolder::write(folder + ".bmp", bmp24(4, 4, [](int, int) { return Rgb{1, 2, 3}; }));
+    EXPECT_FALSE(load("../" + outside, texture));
     EXPECT_TRUE(script.messageBoxes.empty());
 }
 

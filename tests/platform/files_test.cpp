@@ -12,6 +12,7 @@
 #endif
 
 #include "tests/common/hang_watchdog.h"
+#include "tests/common/scratch_folder.h"
 
 namespace {
 
@@ -20,19 +21,9 @@ namespace fs = std::filesystem;
 // Names in a folder of the test's own, removed with it.
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("ghosttrail-files-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    std::string path(const char* name) const { return (folder.path() / name).string(); }
 
-    std::string path(const char* name) const { return (folder / name).string(); }
-
-    fs::path folder;
+    ScratchFolder folder{ScratchFolder::Contents::Nothing};
 };
 
 std::string contents(FILE* file)

@@ -12,31 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/gl.h"
 #include "platform/clock.h"
+#include "platform/gl.h"
 #include "platform/pointer.h"
 #include "platform/script.h"
-#include "records/blur_state.h"
-#include "records/error_flag.h"
-#include "records/key_table.h"
-#include "records/render_window.h"
-#include "records/settings.h"
 #include "scene/scene.h"
 #include "tests/common/bmp_file.h"
 #include "tests/common/dxf_text.h"
 #include "tests/common/gl_test_context.h"
+#include "tests/common/program_records.h"
 #include "tests/common/scratch_folder.h"
-
-struct Pixel {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Pixel& p)
-{
-    return out << '(' << p.red << ", " << p.green << ", " << p.blue << ')';
-}
 
 // The colour of the fixture's face texture.
 constexpr Pixel faceColour{200, 120, 40};
@@ -68,14 +53,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(openGLTestContext(width, height)) << glTestContextError();
-        settings = Settings{};
+        resetProgramRecords();
         settings.width = width;
         settings.height = height;
         settings.fullscreen = false;
-        keyTable = KeyTable{};
-        blurState = BlurState{};
-        errorFlag = false;
-        renderWindow = RenderWindow{};
         renderWindow.gl = glTestWindow();
 
         clocks.ticksPerSecond = ticksPerSecond;

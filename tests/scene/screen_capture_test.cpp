@@ -19,6 +19,7 @@
 #include "platform/gl.h"
 #include "scene/screen_capture.h"
 #include "tests/common/gl_test_context.h"
+#include "tests/common/scratch_folder.h"
 
 namespace {
 
@@ -51,25 +52,18 @@ std::vector<std::string> folderEntries()
     return names;
 }
 
-struct Rgb {
-    uint8_t red, green, blue;
-};
-
 // Every row its own colour, made with the bytes 10 and 13 (line ends to a
 // text writer); the rows' left ends a block of another colour, so a row
 // written back to front shows.
 constexpr int blockWidth = 7;
-constexpr Rgb blockColour{200, 13, 10};
-Rgb rowColour(int row)
-{
-    return {static_cast<uint8_t>(row & 0xFF), static_cast<uint8_t>(row % 2 ? 13 : 10),
-            static_cast<uint8_t>(13 + (row >> 8))};
-}
+constexpr Pixel blockColour{200, 13, 10};
+Pixel rowColour(int row) { return {row & 0xFF, row % 2 ? 13 : 10, 13 + (row >> 8)}; }
 
-void clearRectangle(int x, int y, int width, int height, Rgb colour)
+void clearRectangle(int x, int y, int width, int height, Pixel colour)
 {
     glScissor(x, y, width, height);
-    glClearColor(colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, 1.0f);
+    glClearColor(static_cast<float>(colour.red) / 255.0f, static_cast<float>(colour.green) / 255.0f,
+                 static_cast<float>(colour.blue) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -93,7 +87,7 @@ std::vector<uint8_t> rowsReversed(const std::vector<uint8_t>& pixels, int width,
     return reversed;
 }
 
-void expectPixel(const std::vector<uint8_t>& file, size_t width, size_t rowFromTop, size_t column, Rgb colour)
+void expectPixel(const std::vector<uint8_t>& file, size_t width, size_t rowFromTop, size_t column, Pixel colour)
 {
     const size_t at = (rowFromTop * width + column) * 3;
     ASSERT_LT(at + 2, file.size());
@@ -106,26 +100,9 @@ void expectPixel(const std::vector<uint8_t>& file, size_t width, size_t rowFromT
 // side by side), with a window of windowWidth x windowHeight current.
 class ScreenCaptureTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        static int counter = 0;
-        folder = fs::temp_directory_path() /
-                 ("ghosttrail_capture_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(folder);
-        fs::create_directory(folder);
-        previousFolder = fs::current_path();
-        fs::current_path(folder);
-        ASSERT_TRUE(openGLTestContext(windowWidth, windowHeight)) << glTestContextError();
-    }
-    void TearDown() override
-    {
-        fs::current_path(previousFolder);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    void SetUp() override { ASSERT_TRUE(openGLTestContext(windowWidth, windowHeight)) << glTestContextError(); }
 
-    fs::path folder;
-    fs::path previousFolder;
+    ScratchFolder folder{ScratchFolder::Contents::Nothing};
 };
 
 struct SizeCase {
@@ -372,7 +349,7 @@ TEST_F(ScreenCaptureTest, WritesPastFoldersUnderTheTemporaryNames)
 TEST_F(ScreenCaptureTest, FailsWhenTheWorkingFolderIsGone)
 {
     // Nothing, not even root, creates a file in a removed folder.
-    ASSERT_EQ(rmdir(folder.c_str()), 0);
+    ASSERT_EQ(rmdir(folder.path().c_str()), 0);
     EXPECT_FALSE(writeScreenCapture(windowWidth, windowHeight));
     EXPECT_FALSE(fs::exists("screen00.raw"));
     EXPECT_FALSE(fs::exists("screen00.raw.part"));

@@ -6,19 +6,17 @@
 #include <array>
 #include <cctype>
 #include <memory>
-#include <ostream>
 #include <cstdint>
-#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "image/image.h"
 #include "platform/gl.h"
 #include "platform/script.h"
 #include "tests/common/bmp_file.h"
 #include "tests/common/gl_test_context.h"
+#include "tests/common/scratch_folder.h"
 
 namespace {
 
@@ -35,33 +33,15 @@ uint8_t testGreen(int glyph) { return static_cast<uint8_t>(16 * (glyph / 16) + 8
 constexpr uint8_t topBlue = 200;
 constexpr uint8_t bottomBlue = 100;
 
-bool writeTestFontPicture(const std::string& path)
+std::vector<uint8_t> testFontPicture()
 {
     constexpr int side = 256;
-    const std::vector<uint8_t> file = bmp24(side, side, [](int x, int bottomUp) {
+    return bmp24(side, side, [](int x, int bottomUp) {
         const int y = side - 1 - bottomUp; // from the top
         const int glyph = (y / 16) * 16 + x / 16;
         return Rgb{testRed(glyph, x % 16 < 8), testGreen(glyph), y % 16 < 8 ? topBlue : bottomBlue};
     });
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    return std::fclose(out) == 0 && written;
 }
-
-// A file name of this test process alone: test programs run side by side.
-std::string temporaryPath(const char* name)
-{
-    return testing::TempDir() + "ghosttrail_font_test_" + std::to_string(::getpid()) + "_" + name;
-}
-
-struct Pixel {
-    int red;
-    int green;
-    int blue;
-    bool operator==(const Pixel&) const = default;
-};
 
 // The back buffer as read after one print, y from the bottom.
 struct Screen {
@@ -125,17 +105,9 @@ std::vector<int> glyphsAlong(const Screen& screen, int x, int y, int count)
 
 class BitmapFontTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        fontPath = temporaryPath("font.bmp");
-        fontWritten = writeTestFontPicture(fontPath);
-    }
-    static void TearDownTestSuite() { std::remove(fontPath.c_str()); }
-
     void SetUp() override
     {
         installPlatformScript(&script);
-        ASSERT_TRUE(fontWritten) << "cannot write " << fontPath;
         ASSERT_TRUE(openGLTestContext(screenWidth, screenHeight)) << glTestContextError();
         // What the frame arranges before its text.
         glViewport(0, 0, screenWidth, screenHeight);
@@ -178,14 +150,12 @@ protected:
         return *font;
     }
 
-    static std::string fontPath;
-    static bool fontWritten;
+    ScratchFolder folder{ScratchFolder::Contents::Nothing};
+    const std::string fontPath = ScratchFolder::write("font.bmp", testFontPicture());
     PlatformScript script;
     std::unique_ptr<BitmapFont> font;
 };
 
-std::string BitmapFontTest::fontPath;
-bool BitmapFontTest::fontWritten = false;
 
 TEST_F(BitmapFontTest, GlyphsLandOnTheTextGridUpright)
 {
@@ -410,11 +380,7 @@ TEST_F(BitmapFontTest, OwnsItsListsAndTextureUntilDestroyed)
 
 TEST_F(BitmapFontTest, UnreadablePictureShowsTheMessageAndSetsTheFlag)
 {
-    const std::string notABitmap = temporaryPath("not_a_bitmap.bmp");
-    FILE* out = std::fopen(notABitmap.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fputs("width=800\n", out);
-    std::fclose(out);
+    const std::string notABitmap = ScratchFolder::write("not_a_bitmap.bmp", "width=800\n");
 
     for (const std::string& path : {std::string("data/no_such_font.bmp"), notABitmap}) {
         SCOPED_TRACE(path);

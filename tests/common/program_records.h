@@ -1,0 +1,17 @@
+#pragma once
+
+#include "records/blur_state.h"
+#include "records/error_flag.h"
+#include "records/key_table.h"
+#include "records/render_window.h"
+#include "records/settings.h"
+
+// The program-wide records as the program starts with them.
+inline void resetProgramRecords()
+{
+    settings = Settings{};
+    keyTable = KeyTable{};
+    blurState = BlurState{};
+    renderWindow = RenderWindow{};
+    errorFlag = false;
+}
