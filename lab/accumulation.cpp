@@ -64,17 +64,36 @@ void accumulateOnCpuOrInBuffer(LabScene& lab, const Motion& motion, double expos
 
 } // namespace
 
-bool contextHasAccumulationBuffer()
+bool accumulationBufferAddsExactly()
 {
     GLint redBits = 0;
     glGetIntegerv(GL_ACCUM_RED_BITS, &redBits);
-    return redBits > 0;
+    if (redBits <= 0)
+        return false;
+    // Half of a dark and half of a light picture must give the middle grey.
+    // Mesa's llvmpipe offers a buffer whose loads and returns are exact but
+    // whose sums are not (0.5 x 0.1 + 0.5 x 0.9 comes back as 0.67); a
+    // method measured against exact references cannot use such a buffer.
+    glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glAccum(GL_LOAD, 0.5f);
+    glClearColor(0.9f, 0.9f, 0.9f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glAccum(GL_ACCUM, 0.5f);
+    glAccum(GL_RETURN, 1.0f);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    uint8_t grey[3] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, grey);
+    return grey[0] >= 127 && grey[0] <= 128 && grey[1] >= 127 && grey[1] <= 128 && grey[2] >= 127 && grey[2] <= 128;
 }
 
-AccumulationFrame renderAccumulation(LabScene& lab, const Motion& motion, double exposure, int renderings)
+AccumulationFrame renderAccumulation(LabScene& lab, const Motion& motion, double exposure, int renderings,
+                                     bool inBuffer)
 {
     AccumulationFrame result;
-    result.usedAccumulationBuffer = contextHasAccumulationBuffer();
+    result.usedAccumulationBuffer = inBuffer;
     // One frame first, untimed, so the timed ones find the pictures' memory
     // and the model's textures warm.
     accumulateOnCpuOrInBuffer(lab, motion, exposure, renderings, result.usedAccumulationBuffer);

@@ -202,10 +202,13 @@ void ScenarioRenderer::renderAccumulationFrames()
     for (const Frame& frame : frames)
         if (std::find(shutters.begin(), shutters.end(), frame.shutter) == shutters.end())
             shutters.push_back(frame.shutter);
+    const bool inBuffer = accumulationBufferAddsExactly();
+    if (!inBuffer)
+        std::printf("accumulation: the display has no accumulation buffer that adds exactly; summing on the CPU\n");
     for (int shutter : shutters) {
         const double exposure = references[static_cast<size_t>(shutter)].weights.length;
         for (int renderings : run.sweep.accumulationRenderings) {
-            const AccumulationFrame result = renderAccumulation(lab, run.motion, exposure, renderings);
+            const AccumulationFrame result = renderAccumulation(lab, run.motion, exposure, renderings, inBuffer);
             Frame frame;
             frame.technique = "accumulation";
             frame.renderings = renderings;
