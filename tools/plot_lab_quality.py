@@ -18,7 +18,7 @@ import matplotlib.pyplot as plt  # noqa: E402  (after choosing the file backend)
 import matplotlib.ticker  # noqa: E402
 
 TECHNIQUES = [("mode0", "rendering to texture"), ("mode1", "rendering to texture 2"),
-              ("mode2", "more-times rendering"), ("accumulation", "accumulation buffer")]
+              ("mode2", "more-times rendering"), ("accumulation", "accumulation method")]
 REFERENCES = [("shutter", "against a camera shutter"), ("ideal", "against the technique's own ideal")]
 BUDGETS_MS = [2.0, 5.0, 20.0]
 
