@@ -59,7 +59,18 @@ double cumulativeWeight(const ReferenceWeights& weights, double age)
 
 double fadeAt(const ReferenceWeights& weights, double age) { return std::exp(-decayRate(weights) * age); }
 
-ReferenceWeights shutterLike(const ReferenceWeights& weights)
+double ageAtShare(const ReferenceWeights& weights, double share)
 {
-    return {WeightShape::Box, 2.0 * meanAge(weights), 0.0, 1.0};
+    // Share of the support's weight, as the references cut it there.
+    const double cumulative = share * cumulativeWeight(weights, supportSeconds(weights));
+    switch (weights.shape) {
+    case WeightShape::Box:
+        return cumulative * weights.length;
+    case WeightShape::Triangle:
+        return weights.length * (1.0 - std::sqrt(1.0 - cumulative));
+    case WeightShape::Exponential:
+    case WeightShape::Fade:
+        break;
+    }
+    return -std::log(1.0 - cumulative) / decayRate(weights);
 }

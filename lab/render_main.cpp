@@ -2,8 +2,11 @@
 // ghosttrail-lab command to measure. It runs in the folder holding data/.
 //   ghosttrail-lab-render --out DIR [--speeds X,Y,Z] [--display-rate N]
 //                         [--still-step DEGREES] [--quick] [--loops FRAMES]
+//   ghosttrail-lab-render --techniques
 // With --loops FRAMES it writes that many consecutive whole frames of each
-// technique into DIR instead, for the moving pictures.
+// of the program's techniques into DIR instead, for the moving pictures.
+// --techniques lists the lab's techniques, one "id,label,program" line each
+// (program: 1 for the program's own), for the lab's scripts.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include "lab/fixed_clock.h"
 #include "lab/lab_run.h"
 #include "lab/loop_frames.h"
+#include "lab/techniques.h"
 #include "platform/gl_window.h"
 #include "records/render_window.h"
 #include "records/settings.h"
@@ -51,6 +55,16 @@ int usage(const char* why)
     return 2;
 }
 
+int listTechniques()
+{
+    for (const LabTechnique& technique : labTechniques()) {
+        const bool program =
+            technique.kind == TechniqueKind::TextureFeedback || technique.kind == TechniqueKind::MultiPass;
+        std::printf("%s,%s,%d\n", technique.id, technique.label, program ? 1 : 0);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,6 +83,8 @@ int main(int argc, char** argv)
             quick = true;
             continue;
         }
+        if (std::strcmp(option, "--techniques") == 0)
+            return listTechniques();
         if (!value)
             return usage((std::string(option) + " needs a value or is unknown").c_str());
         ++i;
@@ -115,6 +131,9 @@ int main(int argc, char** argv)
     }
     bool done = false;
     if (failed == GLWindowStep::None) {
+        // Costs are the GPU's work, not a wait for the display's refresh.
+        if (!presentWithoutWaiting())
+            std::printf("ghosttrail-lab: the window system keeps presents in step with the display\n");
         done = loopFrames > 0 ? writeLoopFrames(run.folder, run.motion, run.framesPerSecond, loopFrames)
                               : runScenario(run);
         closeGLWindow(renderWindow.gl);
