@@ -462,7 +462,7 @@ bool ScenarioRenderer::write() const
                       "target,target_kind,exposure_ms,psnr_db,psnr_worst_db,psnr_model_db,sharp_psnr_db,gain_db,"
                       "judder_db,ms_per_frame,ms_p10,ms_p90,timed_spans,renderings_ms,summing_ms,accumulation_path,"
                       "frame_raws,reference_raws,reference_stills,still_step_ms,reference_change_db,gl_renderer,"
-                      "gl_version\n");
+                      "gl_version,vsync_off,compared_width,compared_height\n");
     const Frame& sharp = sharpFrame();
     for (const Frame& frame : frames) {
         const TechniqueKind kind = frame.technique->kind;
@@ -506,7 +506,7 @@ bool ScenarioRenderer::write() const
             const double db = psnrOf(own.mean);
             std::fprintf(
                 csv, "%s,%s,%s,%s,%s,%s,%.3f,%d,%s,%s,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%s,%.4f,%.4f,%.4f,%d,%s,%s,%s,%s,%s,%d,"
-                     "%.5f,%.4f,%s,%s\n",
+                     "%.5f,%.4f,%s,%s,%s,%d,%d\n",
                 frame.technique->id, field(frame.technique->label).c_str(), size.c_str(), alpha.c_str(), passes.c_str(),
                 rate.c_str(), 1e3 * frame.frames.updateInterval, frame.frames.period, field(target.name).c_str(),
                 target.kind.c_str(), 1e3 * target.exposure, db, psnrOf(own.worst), psnrOf(own.model), sharpDb,
@@ -515,7 +515,7 @@ bool ScenarioRenderer::write() const
                 accumulation ? format("%.4f", frame.frames.cost.renderings).c_str() : "",
                 accumulation ? format("%.4f", frame.frames.cost.summing).c_str() : "", frame.accumulationPath.c_str(),
                 joined(frameRaws).c_str(), joined(referenceRaws).c_str(), first.stills, 1e3 * first.step,
-                std::fabs(db - psnrOf(coarseMean)), renderer.c_str(), version.c_str());
+                std::fabs(db - psnrOf(coarseMean)), renderer.c_str(), version.c_str(), run.vsyncOff ? "yes" : "no", comparedWidth, comparedHeight);
         }
     }
     if (std::fclose(csv) != 0) {

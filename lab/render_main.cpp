@@ -131,9 +131,9 @@ int main(int argc, char** argv)
     }
     bool done = false;
     if (failed == GLWindowStep::None) {
-        // Costs are the GPU's work, not a wait for the display's refresh.
-        if (!presentWithoutWaiting())
-            std::printf("ghosttrail-lab: the window system keeps presents in step with the display\n");
+        // Costs are the GPU's work, not a wait for the display's refresh;
+        // the timed spans end before the present in any case.
+        run.vsyncOff = presentWithoutWaiting();
         done = loopFrames > 0 ? writeLoopFrames(run.folder, run.motion, run.framesPerSecond, loopFrames)
                               : runScenario(run);
         closeGLWindow(renderWindow.gl);
