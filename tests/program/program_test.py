@@ -509,6 +509,26 @@ class InstalledCopyKeepsAFolderPerUser(ProgramTest):
                 self.assertEqual(files_under(prefix), installed_files)
 
 
+    def test_starts_at_once(self):
+        """A new user who starts it several times at once: every launcher
+        sets up the user's folder and starts the program. The program is a
+        stand-in that ends at once, so the starts really overlap."""
+        prefix = self.install()
+        launcher = os.path.join(prefix, options.installed_launcher)
+        with open(os.path.join(prefix, options.installed_program), "w") as file:
+            file.write("#!/bin/sh\nexit 0\n")
+        installed_settings = os.path.join(prefix, options.installed_data, "init.txt")
+        for _ in range(30):
+            with tempfile.TemporaryDirectory() as home:
+                env = dict(os.environ, HOME=home)
+                env.pop("XDG_DATA_HOME", None)
+                starts = [subprocess.Popen([launcher], env=env, stderr=subprocess.PIPE, text=True) for _ in range(3)]
+                ended = [(start.communicate(timeout=harness.PATIENCE)[1], start.returncode) for start in starts]
+                self.assertEqual(ended, [("", 0)] * 3)
+                self.assertTrue(filecmp.cmp(os.path.join(home, ".local/share/ghosttrail/data/init.txt"),
+                                            installed_settings, shallow=False))
+
+
 def files_under(folder):
     """Every file under the folder, by its path relative to it."""
     return {os.path.relpath(os.path.join(parent, name), folder)
