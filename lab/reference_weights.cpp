@@ -26,20 +26,6 @@ double supportSeconds(const ReferenceWeights& weights)
     return std::log(1.0 / tail) / decayRate(weights);
 }
 
-double meanAge(const ReferenceWeights& weights)
-{
-    switch (weights.shape) {
-    case WeightShape::Box:
-        return weights.length / 2.0;
-    case WeightShape::Triangle:
-        return weights.length / 3.0;
-    case WeightShape::Exponential:
-    case WeightShape::Fade:
-        break;
-    }
-    return 1.0 / decayRate(weights);
-}
-
 double cumulativeWeight(const ReferenceWeights& weights, double age)
 {
     age = std::max(age, 0.0);

@@ -26,8 +26,6 @@ struct ReferenceWeights {
 // Ages beyond this carry less than a ten-thousandth of the weight (Box and
 // Triangle: none at all).
 double supportSeconds(const ReferenceWeights& weights);
-// The mean age of the weights (Fade: of its dimming, as for Exponential).
-double meanAge(const ReferenceWeights& weights);
 // The share of the total weight on the ages from 0 to `age`, before `scale`
 // and before cutting at the support.
 double cumulativeWeight(const ReferenceWeights& weights, double age);

@@ -23,9 +23,10 @@
 
 namespace {
 
-// The density's mean age and total, summed numerically from the cumulative
-// weights, agree with the closed forms the references use.
-TEST(ReferenceWeights, CumulativeWeightsMatchTheirMeanAgeAndShutter)
+// The cumulative weights add up to the whole (less the cut tail of the
+// unbounded shapes), and the ages of equal shares that the accumulation
+// method renders at lie where the cumulative weights say.
+TEST(ReferenceWeights, CumulativeWeightsAndTheAgesOfTheirShares)
 {
     const ReferenceWeights cases[] = {
         {WeightShape::Box, 0.3, 0.0, 1.0},
@@ -34,19 +35,8 @@ TEST(ReferenceWeights, CumulativeWeightsMatchTheirMeanAgeAndShutter)
         {WeightShape::Fade, 1.0 / 30.0, 0.5, 1.0},
     };
     for (const ReferenceWeights& weights : cases) {
-        const double support = supportSeconds(weights);
-        const int steps = 200000;
-        double mean = 0.0;
-        for (int i = 0; i < steps; ++i) {
-            const double from = support * i / steps;
-            const double to = support * (i + 1) / steps;
-            mean += (from + to) / 2.0 * (cumulativeWeight(weights, to) - cumulativeWeight(weights, from));
-        }
-        const double total = cumulativeWeight(weights, support);
+        const double total = cumulativeWeight(weights, supportSeconds(weights));
         EXPECT_NEAR(total, 1.0, 1.01e-4) << static_cast<int>(weights.shape);
-        // An unbounded shape misses the mean of its cut tail.
-        EXPECT_NEAR(mean / total, meanAge(weights), 1e-3 * meanAge(weights)) << static_cast<int>(weights.shape);
-        // The accumulation method's ages of equal shares.
         for (double share : {0.1, 0.5, 0.9})
             EXPECT_NEAR(cumulativeWeight(weights, ageAtShare(weights, share)), share * total, 1e-9);
     }
@@ -109,8 +99,9 @@ TEST(References, AverageLightOrDisplayValuesFromTheirFrameAge)
 // The program's techniques on the screen: rendering to texture shows its
 // exponential trail dimmed by the blend factor; rendering to texture 2 shows
 // the newest picture on top at full strength and the trail beneath it
-// dimmed once more by the blend factor.
-TEST(References, IdealsCarryTheScreensBlendFactor)
+// dimmed once more by the blend factor; more-times rendering weighs the
+// past along a triangle.
+TEST(References, IdealsOnSyntheticStills)
 {
     // Pixel 0 is covered from age 0 on, pixel 1 from age 1, pixel 2 from
     // age 2; nothing covers pixel 3.
@@ -133,6 +124,14 @@ TEST(References, IdealsCarryTheScreensBlendFactor)
     exponential[0] = referenceOf("mode0", {WeightShape::Exponential, 1.0, 0.5, 0.5}, false, 0.0);
     exponential = integrated(exponential, [](double) { return flatStill(200); });
     EXPECT_NEAR(exponential[0].fine[0], 0.5 * 200.0, 1e-3);
+
+    // More-times rendering over 4 s, stills a second apart of grey 10 x age:
+    // each still weighs the triangle over the ages nearest to it,
+    // 15/64, 3/8, 1/4, 1/8 and 1/64, so the grey is 10 x 1.3125.
+    std::vector<Reference> triangle(1);
+    triangle[0] = referenceOf("mode2", {WeightShape::Triangle, 4.0, 0.0, 1.0}, false, 0.0);
+    triangle = integrated(triangle, [](double age) { return flatStill(static_cast<uint8_t>(10.0 * age)); });
+    EXPECT_NEAR(triangle[0].fine[0], 13.125, 1e-4);
 }
 
 // The scores on a picture with one pixel off: the whole frame spreads its
