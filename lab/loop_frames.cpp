@@ -20,7 +20,7 @@ bool writeLoopFrames(const std::string& folder, const Motion& motion, int frames
     const int settling = static_cast<int>(settlingSeconds * framesPerSecond);
     LabScene lab;
     for (const LabTechnique& technique : labTechniques()) {
-        if (technique.kind != TechniqueKind::TextureFeedback && technique.kind != TechniqueKind::MultiPass)
+        if (!isProgramTechnique(technique))
             continue;
         TechniqueFrames first;
         if (!runTechnique(lab, {technique.mode, 256, 0.8f, 10, 25.0f}, motion, framesPerSecond, settling, 1, first))

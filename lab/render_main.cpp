@@ -50,18 +50,16 @@ int usage(const char* why)
 {
     std::fprintf(stderr, "ghosttrail-lab-render: %s\n"
                          "usage: ghosttrail-lab-render --out DIR [--speeds X,Y,Z] [--display-rate N] "
-                         "[--still-step DEGREES] [--quick] [--loops FRAMES]\n",
+                         "[--still-step DEGREES] [--quick] [--loops FRAMES]\n"
+                         "       ghosttrail-lab-render --techniques\n",
                  why);
     return 2;
 }
 
 int listTechniques()
 {
-    for (const LabTechnique& technique : labTechniques()) {
-        const bool program =
-            technique.kind == TechniqueKind::TextureFeedback || technique.kind == TechniqueKind::MultiPass;
-        std::printf("%s,%s,%d\n", technique.id, technique.label, program ? 1 : 0);
-    }
+    for (const LabTechnique& technique : labTechniques())
+        std::printf("%s,%s,%d\n", technique.id, technique.label, isProgramTechnique(technique) ? 1 : 0);
     return 0;
 }
 

@@ -18,3 +18,8 @@ std::span<const LabTechnique> labTechniques()
     };
     return table;
 }
+
+bool isProgramTechnique(const LabTechnique& technique)
+{
+    return technique.kind == TechniqueKind::TextureFeedback || technique.kind == TechniqueKind::MultiPass;
+}

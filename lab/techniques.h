@@ -30,3 +30,6 @@ struct LabTechnique {
 };
 
 std::span<const LabTechnique> labTechniques();
+
+// Whether it is one of the program's own techniques, swept over its settings.
+bool isProgramTechnique(const LabTechnique& technique);
