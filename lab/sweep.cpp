@@ -10,7 +10,7 @@ const CameraExposure half{"1/2 s", 0.0, 0.5};
 
 } // namespace
 
-Sweep quickSweep() { return {{oneFrame, quarter}, {32, 256}, {0.8f}, {25.0f}, {1, 10}, {25.0f}, {2, 8}}; }
+Sweep quickSweep() { return {{fifteenth, quarter}, {32, 256}, {0.8f}, {25.0f}, {1, 10}, {25.0f}, {2, 8}}; }
 
 Sweep fullSweep()
 {
