@@ -89,18 +89,24 @@ void webCallLists(GLsizei n, GLenum type, const GLvoid* lists)
 
 void webTranslatef(GLfloat x, GLfloat y, GLfloat z)
 {
-    if (!recordInsteadOfRunning({ListCall::Kind::Translate, 0, {x, y, z}}))
+    if (!recordInsteadOfRunning({ListCall::Kind::Translate, 0, {x, y, z}})) {
+        webFlush();
         glTranslatef(x, y, z);
+    }
 }
 
 void webRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
 {
-    if (!recordInsteadOfRunning({ListCall::Kind::Rotate, 0, {angle, x, y, z}}))
+    if (!recordInsteadOfRunning({ListCall::Kind::Rotate, 0, {angle, x, y, z}})) {
+        webFlush();
         glRotatef(angle, x, y, z);
+    }
 }
 
 void webScalef(GLfloat x, GLfloat y, GLfloat z)
 {
-    if (!recordInsteadOfRunning({ListCall::Kind::Scale, 0, {x, y, z}}))
+    if (!recordInsteadOfRunning({ListCall::Kind::Scale, 0, {x, y, z}})) {
+        webFlush();
         glScalef(x, y, z);
+    }
 }

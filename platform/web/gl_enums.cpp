@@ -7,6 +7,7 @@
 
 void webTexParameteri(GLenum target, GLenum name, GLint value)
 {
+    webFlush();
     if ((name == GL_TEXTURE_WRAP_S || name == GL_TEXTURE_WRAP_T) && value == GL_CLAMP)
         value = GL_CLAMP_TO_EDGE;
     glTexParameteri(target, name, value);
@@ -27,17 +28,20 @@ static GLenum unsizedFormat(GLint internalFormat)
 void webTexImage2D(GLenum target, GLint level, GLint, GLsizei width, GLsizei height, GLint border, GLenum format,
                    GLenum type, const GLvoid* pixels)
 {
+    webFlush();
     glTexImage2D(target, level, static_cast<GLint>(format), width, height, border, format, type, pixels);
 }
 
 void webCopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
                        GLsizei height, GLint border)
 {
+    webFlush();
     glCopyTexImage2D(target, level, unsizedFormat(static_cast<GLint>(internalFormat)), x, y, width, height, border);
 }
 
 void webHint(GLenum target, GLenum mode)
 {
+    webFlush();
     if (target != GL_PERSPECTIVE_CORRECTION_HINT)
         glHint(target, mode);
 }

@@ -5,13 +5,17 @@
 // does have. platform/gl.h points the program's calls here (gl_redirects.h),
 // so the scene's GL code stays what it is on the other systems.
 //
-// Between webBegin and webEnd the vertices are gathered and drawn at
-// webEnd with their normal, texture coordinate and colour each (the
-// emulation keeps none of them across vertices). Outside a display list
-// being compiled, every call draws at once.
+// Between webBegin and webEnd the vertices are gathered with their normal,
+// texture coordinate and colour each (the emulation keeps none of them
+// across vertices). Primitives are drawn together, as triangles, once any
+// other GL call comes: the emulation's cost is in the draw, not the vertex.
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+// Draws the primitives gathered so far (gl_batch.cpp). Every GL call that
+// is not one of the primitive calls below comes after it (gl_redirects.h).
+void webFlush();
 
 // Primitives (gl_primitives.cpp): the current normal and texture coordinate
 // go with every vertex, also a normal given before glBegin.
@@ -52,6 +56,10 @@ void webTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei wid
 void webCopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
                        GLsizei height, GLint border);
 void webHint(GLenum target, GLenum mode);
+
+// WebGL 1 reads pixels back only as RGBA bytes (gl_read_pixels.cpp).
+void webPixelStorei(GLenum name, GLint value);
+void webReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels);
 
 // Materials as the emulation takes them (gl_materials.cpp): one material for
 // front and back, GL_AMBIENT_AND_DIFFUSE as its two parts.

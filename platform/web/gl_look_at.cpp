@@ -23,6 +23,7 @@ Direction normalised(Direction d)
 void webLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centreX, GLdouble centreY, GLdouble centreZ,
                GLdouble upX, GLdouble upY, GLdouble upZ)
 {
+    webFlush();
     const Direction forward = normalised({centreX - eyeX, centreY - eyeY, centreZ - eyeZ});
     const Direction side = normalised(cross(forward, {upX, upY, upZ}));
     const Direction up = cross(side, forward);

@@ -7,6 +7,7 @@
 
 void webMaterialfv(GLenum face, GLenum name, const GLfloat* values)
 {
+    webFlush();
     if (face == GL_BACK)
         return;
     switch (name) {

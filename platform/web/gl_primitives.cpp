@@ -2,7 +2,8 @@
 // coordinate or colour only inside glBegin and only for the vertex it is
 // given before, so one normal for a whole strip lights just its first
 // corner, and a normal before glBegin fails. The vertices are gathered with
-// the current attributes and handed over whole at glEnd.
+// the current attributes; at glEnd a polygon primitive becomes triangles
+// (its edges in line mode) drawn with the next batch.
 
 #include <algorithm>
 
@@ -24,13 +25,41 @@ static bool isPolygon(GLenum primitive)
     }
 }
 
-void emitVertex(const GatheredVertex& vertex, bool withColor)
+// The triangles of a polygon primitive, each wound as GL winds it.
+static std::vector<GatheredVertex> trianglesOf(GLenum primitive, const std::vector<GatheredVertex>& vertices)
 {
-    glNormal3fv(vertex.normal);
-    glTexCoord2fv(vertex.texCoord);
-    if (withColor)
-        glColor4fv(vertex.color);
-    glVertex3fv(vertex.position);
+    std::vector<GatheredVertex> triangles;
+    const size_t count = vertices.size();
+    const auto add = [&](size_t a, size_t b, size_t c) {
+        triangles.insert(triangles.end(), {vertices[a], vertices[b], vertices[c]});
+    };
+    switch (primitive) {
+    case GL_TRIANGLES:
+        for (size_t first = 0; first + 2 < count; first += 3)
+            add(first, first + 1, first + 2);
+        break;
+    case GL_TRIANGLE_STRIP:
+        for (size_t first = 0; first + 2 < count; ++first)
+            first % 2 == 0 ? add(first, first + 1, first + 2) : add(first + 1, first, first + 2);
+        break;
+    case GL_QUADS:
+        for (size_t first = 0; first + 3 < count; first += 4) {
+            add(first, first + 1, first + 2);
+            add(first, first + 2, first + 3);
+        }
+        break;
+    case GL_QUAD_STRIP:
+        for (size_t first = 0; first + 3 < count; first += 2) {
+            add(first, first + 1, first + 3);
+            add(first, first + 3, first + 2);
+        }
+        break;
+    default: // a fan or a polygon
+        for (size_t corner = 1; corner + 1 < count; ++corner)
+            add(0, corner, corner + 1);
+        break;
+    }
+    return triangles;
 }
 
 void webBegin(GLenum mode)
@@ -48,16 +77,15 @@ void webEnd()
     if (recordInsteadOfRunning({ListCall::Kind::End, 0, {}}) || !browserGL.inPrimitive)
         return;
     browserGL.inPrimitive = false;
-    if (browserGL.vertices.empty())
-        return;
-    if (browserGL.polygonMode != GL_FILL && isPolygon(browserGL.primitive)) {
-        drawEdges(browserGL.primitive, browserGL.vertices);
-        return;
+    const std::vector<GatheredVertex>& vertices = browserGL.vertices;
+    if (!isPolygon(browserGL.primitive)) {
+        webFlush();
+        drawNow(browserGL.primitive, vertices, browserGL.colorPerVertex);
+    } else if (browserGL.polygonMode == GL_FILL) {
+        drawLater(GL_TRIANGLES, trianglesOf(browserGL.primitive, vertices), browserGL.colorPerVertex);
+    } else {
+        drawLater(GL_LINES, edgesOf(browserGL.primitive, vertices), browserGL.colorPerVertex);
     }
-    glBegin(browserGL.primitive);
-    for (const GatheredVertex& vertex : browserGL.vertices)
-        emitVertex(vertex, browserGL.colorPerVertex);
-    glEnd();
 }
 
 void webVertex3f(GLfloat x, GLfloat y, GLfloat z)
@@ -96,7 +124,8 @@ void webTexCoord2f(GLfloat s, GLfloat t)
 void webTexCoord2i(GLint s, GLint t) { webTexCoord2f(static_cast<GLfloat>(s), static_cast<GLfloat>(t)); }
 void webTexCoord2fv(const GLfloat* v) { webTexCoord2f(v[0], v[1]); }
 
-// Outside a primitive the emulation keeps the colour itself.
+// Outside a primitive the emulation keeps the colour itself, and what is
+// waiting to be drawn takes the colour before.
 void webColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
     if (recordInsteadOfRunning({ListCall::Kind::Color, 0, {r, g, b, a}}))
@@ -105,10 +134,12 @@ void webColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
     browserGL.color[1] = g;
     browserGL.color[2] = b;
     browserGL.color[3] = a;
-    if (browserGL.inPrimitive)
+    if (browserGL.inPrimitive) {
         browserGL.colorPerVertex = true;
-    else
+    } else {
+        webFlush();
         glColor4f(r, g, b, a);
+    }
 }
 
 void webColor3f(GLfloat r, GLfloat g, GLfloat b) { webColor4f(r, g, b, 1.0f); }

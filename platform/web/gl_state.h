@@ -35,6 +35,14 @@ struct BrowserGLState {
 
     GLenum polygonMode = GL_FILL;
 
+    // Finished primitives as triangles (or, in line mode, lines) not drawn
+    // yet: one draw for all of them once anything else is called.
+    GLenum batchPrimitive = GL_TRIANGLES;
+    bool batchColorPerVertex = false;
+    std::vector<GatheredVertex> batch;
+
+    GLint packAlignment = 4;
+
     std::map<GLuint, std::vector<ListCall>> lists;
     GLuint nextList = 1;
     std::vector<ListCall>* compiling = nullptr; // the list glNewList opened
@@ -48,7 +56,11 @@ extern BrowserGLState browserGL;
 // call does (GL_COMPILE); false when it is to run as well.
 bool recordInsteadOfRunning(const ListCall& call);
 
-// Draws a finished polygon primitive's edges as lines (gl_wireframe.cpp).
-void drawEdges(GLenum primitive, const std::vector<GatheredVertex>& vertices);
-// Hands one gathered vertex to the emulation, inside its glBegin.
-void emitVertex(const GatheredVertex& vertex, bool withColor);
+// The edges of a finished polygon primitive, two vertices a line, each edge
+// once (gl_wireframe.cpp).
+std::vector<GatheredVertex> edgesOf(GLenum primitive, const std::vector<GatheredVertex>& vertices);
+// Vertices to draw later as GL_TRIANGLES or GL_LINES, after what is drawn
+// later already (gl_batch.cpp).
+void drawLater(GLenum primitive, const std::vector<GatheredVertex>& vertices, bool colorPerVertex);
+// Hands vertices to the emulation as one primitive.
+void drawNow(GLenum primitive, const std::vector<GatheredVertex>& vertices, bool colorPerVertex);

@@ -9,7 +9,7 @@
 void webPolygonMode(GLenum, GLenum mode) { browserGL.polygonMode = mode; }
 
 // Pairs of vertex indices, one per edge, of the polygons of a primitive.
-static std::vector<std::pair<size_t, size_t>> edgesOf(GLenum primitive, size_t count)
+static std::vector<std::pair<size_t, size_t>> edgeIndices(GLenum primitive, size_t count)
 {
     std::vector<std::pair<size_t, size_t>> edges;
     switch (primitive) {
@@ -48,15 +48,10 @@ static std::vector<std::pair<size_t, size_t>> edgesOf(GLenum primitive, size_t c
     return edges;
 }
 
-void drawEdges(GLenum primitive, const std::vector<GatheredVertex>& vertices)
+std::vector<GatheredVertex> edgesOf(GLenum primitive, const std::vector<GatheredVertex>& vertices)
 {
-    const auto edges = edgesOf(primitive, vertices.size());
-    if (edges.empty())
-        return;
-    glBegin(GL_LINES);
-    for (const auto& [from, to] : edges) {
-        emitVertex(vertices[from], browserGL.colorPerVertex);
-        emitVertex(vertices[to], browserGL.colorPerVertex);
-    }
-    glEnd();
+    std::vector<GatheredVertex> lines;
+    for (const auto& [from, to] : edgeIndices(primitive, vertices.size()))
+        lines.insert(lines.end(), {vertices[from], vertices[to]});
+    return lines;
 }

@@ -66,7 +66,12 @@ Module.ghosttrail = {
             Module.canvas.style.cursor = shown ? '' : 'none';
     },
 
+    // Frames the program has handed to the browser: what a person, and a
+    // test, sees go by.
+    framesShown: 0,
+
     nextFrame() {
+        ++this.framesShown;
         return new Promise((resolve) => requestAnimationFrame(resolve));
     },
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/web/gl_fixes.h"
 #include "platform/web/web_state.h"
 
 EM_JS(int, pageHasWebGL, (), { return Module.ghosttrail.hasWebGL() ? 1 : 0; });
@@ -137,8 +138,10 @@ void backend::showWindow(PlatformWindow*) { EM_ASM({ Module.ghosttrail.focusCanv
 // program goes on at the browser's next frame.
 void backend::swapBuffers(PlatformDeviceContext* deviceContext)
 {
-    if (deviceContext)
-        waitForNextFrame();
+    if (!deviceContext)
+        return;
+    webFlush();
+    waitForNextFrame();
 }
 
 void backend::getClientSize(PlatformWindow* window, int& width, int& height)

@@ -349,6 +349,14 @@ class Program:
         frames would be read as no press at all)."""
         self.hold(PRESS_SECONDS, *keys)
 
+    def key_down(self, *keys):
+        """Keys down on the program's window until key_up."""
+        self.focus()
+        self.screen.key_down(*keys)
+
+    def key_up(self, *keys):
+        self.screen.key_up(*keys)
+
     def hold(self, seconds, *keys):
         self.focus()
         self.screen.key_down(*keys)
