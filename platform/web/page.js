@@ -75,12 +75,15 @@ Module.ghosttrail = {
         return new Promise((resolve) => requestAnimationFrame(resolve));
     },
 
+    dialogsShown: 0,
+
     // Resolves to the MessageAnswer (Ok 0, Yes 1, No 2, None 3), or -1 when
     // the page has no dialog to show.
     showDialog(text, caption, yesNo, icon) {
         const dialog = document.getElementById('message');
         if (!dialog || !dialog.showModal)
             return Promise.resolve(-1);
+        ++this.dialogsShown;
         const icons = ['', '\u26d4', '\u26a0\ufe0f', '\u2139\ufe0f', '\u2753'];
         dialog.querySelector('.caption').textContent = caption;
         dialog.querySelector('.icon').textContent = icons[icon] || '';
@@ -193,7 +196,10 @@ Module.ghosttrail = {
         this.applyAddressSettings();
         this.offerFilesRenamedIntoPlace();
         Module.ccall('main', 'number', [], [], {async: true}).then(
-            (code) => this.showEnd(code === 0 ? '' : this.errorLines.join('\n')),
+            (code) => {
+                this.exitCode = code;
+                this.showEnd(code === 0 ? '' : this.errorLines.join('\n'));
+            },
             (error) => this.showEnd(String(error)));
     },
 };

@@ -14,6 +14,7 @@ import functools
 import http.server
 import os
 import shutil
+import sys
 import tempfile
 import threading
 import time
@@ -25,6 +26,9 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
+from harness import Capture  # noqa: E402
 
 PATIENCE = 90.0
 PRESS_SECONDS = 0.1
@@ -116,7 +120,6 @@ class Page:
     def __init__(self, driver, downloads, address, query="", before_start=None):
         self.driver = driver
         self.downloads = downloads
-        self.console = []
         if before_start:
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before_start})
         driver.get(address + "index.html" + query)
@@ -192,25 +195,25 @@ class Page:
             pixels = file.read()
         if len(pixels) != width * height * 3:
             raise PageError(f"{name}: {len(pixels)} bytes, not the {width} x {height} x 3 of the settings")
-        picture = Image.frombytes("RGB", (width, height), pixels)
         with Image.open(os.path.join(self.downloads, png[0])) as shown:
             if shown.convert("RGB").tobytes() != pixels:
                 raise PageError(f"{name}: the PNG offered is not the picture of {raw[0]}")
-        return picture
+        return Capture(name, width, height, pixels)
 
     def dialog(self):
-        """The open dialog's caption and text, or None."""
+        """The open dialog's number (counted from 1), caption and text, or None."""
         return self.script("""
             const dialog = document.getElementById('message');
-            return dialog.open ? [dialog.querySelector('.caption').textContent,
+            return dialog.open ? [Module.ghosttrail.dialogsShown, dialog.querySelector('.caption').textContent,
                                   dialog.querySelector('.text').textContent] : null""")
 
     def answer(self, button):
         """Waits for a dialog and clicks its button; returns caption and text."""
         shown = wait_for("no dialog appeared", self.dialog)
         self.driver.find_element(By.XPATH, f"//dialog[@id='message']//button[.='{button}']").click()
-        wait_for(f"the dialog {shown[0]!r} stayed after {button}", lambda: not self.dialog())
-        return shown
+        wait_for(f"the dialog {shown[1]!r} stayed after {button}",
+                 lambda: (self.dialog() or [0])[0] != shown[0])
+        return shown[1:]
 
     def end_with_escape(self):
         self.key_down("Escape")
@@ -219,6 +222,10 @@ class Page:
         finally:
             self.key_up("Escape")
 
+    def console(self):
+        """What the page wrote to the console since the last call: (level, text)."""
+        return [(entry["level"], entry["message"]) for entry in self.driver.get_log("browser")]
+
     def console_errors(self):
         """What the page wrote to the console as errors since the last call."""
-        return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+        return [text for level, text in self.console() if level == "SEVERE"]

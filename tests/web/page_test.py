@@ -2,7 +2,8 @@
 """The browser page as a user meets it, in a real headless Chromium, beside
 the Linux program on a private X screen (tests/on_private_screen.sh):
 
-    page_test.py --site build/web/site --program build/test/ghosttrail --source .
+    page_test.py --site build/web/site --tests-site build/web/tests-site \
+                 --program build/test/ghosttrail --source .
 
 The pictures of still states are compared with the Linux program's captures
 of the same states; the two software rasterizers (SwiftShader under
@@ -77,15 +78,15 @@ def capture_states(program, states):
 def difference(first, second):
     """Share of pixels off by more than LEVELS in a channel, and the mean
     difference in levels, over the picture below the status rows."""
-    diff = ImageChops.difference(first.crop(PICTURE), second.crop(PICTURE))
+    diff = ImageChops.difference(first.image.crop(PICTURE), second.image.crop(PICTURE))
     brightest = harness.brightness(diff)
     share = harness.share_above(brightest, LEVELS)
     return share, sum(ImageStat.Stat(diff).mean) / 3
 
 
 @contextlib.contextmanager
-def page(query="", before_start=None):
-    with browser.serving(options.site) as address, browser.chromium() as (driver, downloads):
+def page(query="", before_start=None, site=None):
+    with browser.serving(site or options.site) as address, browser.chromium() as (driver, downloads):
         shown = browser.Page(driver, downloads, address, query, before_start)
         yield shown
         errors = shown.console_errors()
@@ -123,7 +124,7 @@ class StillStatesMatchTheLinuxProgram(unittest.TestCase):
                           file=sys.stderr)
                     if share > SHARE or mean > MEAN:
                         for picture, side in ((in_page[name], "page"), (native[name], "linux")):
-                            picture.save(os.path.join(options.keep, f"{name} {side}.png"))
+                            picture.image.save(os.path.join(options.keep, f"{name} {side}.png"))
                         self.fail(f"{name}: the page's picture differs from the Linux program's: {share:.3%} of "
                                   f"its pixels by more than {LEVELS} levels (at most {SHARE:.1%}), mean "
                                   f"{mean:.2f} levels (at most {MEAN}); both kept in {options.keep}")
@@ -158,9 +159,23 @@ class PageBehaviour(unittest.TestCase):
             shown.end_with_escape()
 
 
+class GLFixesInThePage(unittest.TestCase):
+    """The browser build's GL fixes, tested in the browser's WebGL."""
+
+    def test_gl_fixes(self):
+        with page(site=options.tests_site) as shown:
+            exit_code = "return Module.ghosttrail.exitCode ?? null"
+            browser.wait_for("the tests did not end", lambda: shown.script(exit_code) is not None)
+            code = shown.script(exit_code)
+            output = [text for _, text in shown.console()]
+            print("\n".join(output), file=sys.stderr)
+            self.assertEqual(code, 0, "the GL fixes' tests failed")
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
+    parser.add_argument("--tests-site", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--keep", default=".", help="where differing pictures are kept")
