@@ -10,8 +10,6 @@ page.
 """
 
 import contextlib
-import functools
-import http.server
 import os
 import shutil
 import sys
@@ -27,7 +25,10 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "program"))
+sys.path.insert(0, os.path.join(here, "..", "..", "tools"))
+import serve_site  # noqa: E402
 from harness import Capture  # noqa: E402
 
 PATIENCE = 90.0
@@ -53,20 +54,11 @@ def wait_for(what, condition, timeout=PATIENCE):
         time.sleep(0.05)
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".js": "text/javascript"}
-
-    def log_message(self, *arguments):
-        pass
-
-
 @contextlib.contextmanager
 def serving(site):
     """The site on 127.0.0.1 at a free port, for the length of the block:
     yields the page's address."""
-    handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = serve_site.make_server(site)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:

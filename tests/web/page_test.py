@@ -29,12 +29,15 @@ options = argparse.Namespace()
 # Below the three status rows, whose figures (frame rates, times) differ
 # from run to run.
 PICTURE = (0, 48, 800, 600)
-# A pixel differs when a channel is off by more than this many levels...
+# A pixel differs when a channel is off by more than this many levels, and
+# two pictures match while no more than SHARE of their pixels differ and
+# their mean difference stays under MEAN levels. Measured on this project's
+# machine: at most 0.14 % of the pixels (along the model's edges and the
+# help's letters) and a mean of at most 0.3 levels; the model a few degrees
+# off its place gives 12 % and 8 levels.
 LEVELS = 24
-# ...and two pictures match while no more than this share of pixels does,
-# and their mean difference stays under MEAN levels.
-SHARE = 0.01
-MEAN = 2.0
+SHARE = 0.005
+MEAN = 1.0
 
 SETTINGS = "width = 800\nheight = 600\ncolorbit = 32\nfullscreen = no\nlanguage = {language}\n"
 
@@ -49,29 +52,31 @@ STATES = [
 ]
 
 
-def make_still(program):
-    """Stops the turning (X with E) and turns the model back to its start
-    (R), then lets the blur texture settle on the still picture."""
-    program.hold(0.3, "x", "e")
-    program.hold(0.3, "r")
-    program.run_for(2.5)
+# Held all through the captures: X with E stops the turning in every frame
+# (let go, one of the two could be seen alone by a frame and leave a speed
+# behind) and R turns the model back to its start.
+STILL = ("x", "e", "r")
 
 
 def capture_states(program, states):
-    """The program's captures of the states, in turn."""
-    make_still(program)
+    """The program's captures of the states, in turn, each once the blur
+    texture has settled on the still picture."""
     pictures = {}
-    for name, _, keys, held in states:
-        for key in keys:
-            program.press(key)
-        if held:
-            program.key_down(held)
-        try:
-            program.run_for(2.5)
-            pictures[name] = program.capture(name)
-        finally:
+    program.key_down(*STILL)
+    try:
+        for name, _, keys, held in states:
+            for key in keys:
+                program.press(key)
             if held:
-                program.key_up(held)
+                program.key_down(held)
+            try:
+                program.run_for(2.5)
+                pictures[name] = program.capture(name)
+            finally:
+                if held:
+                    program.key_up(held)
+    finally:
+        program.key_up(*STILL)
     return pictures
 
 
