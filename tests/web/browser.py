@@ -69,12 +69,12 @@ def serving(site):
         thread.join(10)
 
 
-def chromium_options(profile, downloads):
+def chromium_options(profile, downloads, extra_arguments):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     arguments = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic",
                  "--no-first-run", "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", f"--user-data-dir={profile}", "--window-size=1000,800"]
+                 "--disable-sync", f"--user-data-dir={profile}", "--window-size=1000,800", *extra_arguments]
     # Chromium's sandbox refuses to run as root; anyone else keeps it.
     if os.geteuid() == 0:
         arguments.append("--no-sandbox")
@@ -87,13 +87,14 @@ def chromium_options(profile, downloads):
 
 
 @contextlib.contextmanager
-def chromium():
-    """A fresh headless Chromium: yields (driver, downloads folder)."""
+def chromium(*extra_arguments):
+    """A fresh headless Chromium, with the command-line arguments given:
+    yields (driver, downloads folder)."""
     folder = tempfile.mkdtemp(prefix="ghosttrail-browser-")
     downloads = os.path.join(folder, "downloads")
     os.mkdir(downloads)
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"),
-                              options=chromium_options(os.path.join(folder, "profile"), downloads))
+                              options=chromium_options(os.path.join(folder, "profile"), downloads, extra_arguments))
     try:
         # Headless Chromium saves downloads only where it is told to.
         driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})

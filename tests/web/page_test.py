@@ -90,8 +90,9 @@ def difference(first, second):
 
 
 @contextlib.contextmanager
-def page(query="", before_start=None, site=None):
-    with browser.serving(site or options.site) as address, browser.chromium() as (driver, downloads):
+def page(query="", before_start=None, site=None, browser_arguments=()):
+    with browser.serving(site or options.site) as address, \
+            browser.chromium(*browser_arguments) as (driver, downloads):
         shown = browser.Page(driver, downloads, address, query, before_start)
         yield shown
         errors = shown.console_errors()
@@ -154,6 +155,11 @@ class PageBehaviour(unittest.TestCase):
             self.assertEqual(shown.answer("OK"), ["data/font.bmp", "Chyba načítania obrázka."])
             self.assertEqual(shown.answer("OK"), ["ERROR", "Chyba pri vytvarani sceny."])
             browser.wait_for("the end page did not show", shown.ended)
+
+    def test_without_webgl_the_page_says_so(self):
+        with page(browser_arguments=["--disable-webgl"]) as shown:
+            browser.wait_for("the end page did not show", shown.ended)
+            self.assertIn("Ghosttrail needs a browser with WebGL", shown.end_text())
 
     def test_escape_ends_with_a_page_that_starts_again(self):
         with page() as shown:
