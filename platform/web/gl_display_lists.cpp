@@ -1,6 +1,7 @@
 // Browser build: display lists, which the emulation lacks. A list records
 // the calls of gl_fixes.h made while it is compiled (primitives, colours and
-// the three transforms) and replays them through the same calls, so a list
+// the three transforms; the translation is in gl_batch.cpp) and replays them
+// through the same calls, so a list
 // drawn in wireframe is drawn as lines. Any other call made while a list is
 // compiled runs at once and is not part of the list.
 
@@ -84,14 +85,6 @@ void webCallLists(GLsizei n, GLenum type, const GLvoid* lists)
         default: return;
         }
         webCallList(browserGL.listBase + static_cast<GLuint>(offset));
-    }
-}
-
-void webTranslatef(GLfloat x, GLfloat y, GLfloat z)
-{
-    if (!recordInsteadOfRunning({ListCall::Kind::Translate, 0, {x, y, z}})) {
-        webFlush();
-        glTranslatef(x, y, z);
     }
 }
 

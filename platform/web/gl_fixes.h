@@ -16,6 +16,9 @@
 // Draws the primitives gathered so far (gl_batch.cpp). Every GL call that
 // is not one of the primitive calls below comes after it (gl_redirects.h).
 void webFlush();
+// Keeps the matrix mode, so that a translation of the model-view matrix can
+// wait with the batch (gl_batch.cpp).
+void webMatrixMode(GLenum mode);
 
 // Primitives (gl_primitives.cpp): the current normal and texture coordinate
 // go with every vertex, also a normal given before glBegin.

@@ -24,6 +24,7 @@
 #define glScalef webScalef
 #define glPolygonMode webPolygonMode
 #define glPixelStorei webPixelStorei
+#define glMatrixMode webMatrixMode
 #define glReadPixels webReadPixels
 #define glGenLists webGenLists
 #define glDeleteLists webDeleteLists
@@ -64,7 +65,6 @@
 #define glLightfv(...) (webFlush(), glLightfv(__VA_ARGS__))
 #define glLoadIdentity(...) (webFlush(), glLoadIdentity(__VA_ARGS__))
 #define glLoadMatrixf(...) (webFlush(), glLoadMatrixf(__VA_ARGS__))
-#define glMatrixMode(...) (webFlush(), glMatrixMode(__VA_ARGS__))
 #define glMultMatrixf(...) (webFlush(), glMultMatrixf(__VA_ARGS__))
 #define glOrtho(...) (webFlush(), glOrtho(__VA_ARGS__))
 #define glPopMatrix(...) (webFlush(), glPopMatrix(__VA_ARGS__))

@@ -40,6 +40,11 @@ struct BrowserGLState {
     GLenum batchPrimitive = GL_TRIANGLES;
     bool batchColorPerVertex = false;
     std::vector<GatheredVertex> batch;
+    // Translations of the model-view matrix since the batch began, made on
+    // the batch's vertices and on the matrix only once it is drawn: a line
+    // of text is then one draw, not one a letter.
+    GLfloat batchShift[3] = {0.0f, 0.0f, 0.0f};
+    GLenum matrixMode = GL_MODELVIEW;
 
     GLint packAlignment = 4;
 

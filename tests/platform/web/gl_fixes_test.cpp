@@ -100,6 +100,30 @@ TEST_F(GLFixes, StateBetweenPrimitivesAppliesInOrder)
     EXPECT_EQ(pixel(20, 4), (Rgb{255, 0, 255}));
 }
 
+TEST_F(GLFixes, TranslationsBetweenPrimitivesMoveWhatFollowsAndTheMatrix)
+{
+    glTranslatef(16, 0, 0);
+    quad(0, 0, 8, 8);
+    glTranslatef(16, 0, 0);
+    quad(0, 0, 8, 8);
+    GLfloat matrix[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+    EXPECT_EQ(matrix[12], 32.0f);
+    EXPECT_EQ(pixel(4, 4), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(20, 4), (Rgb{255, 255, 255}));
+    EXPECT_EQ(pixel(36, 4), (Rgb{255, 255, 255}));
+
+    // The projection's translation comes after the model-view scaling.
+    glMatrixMode(GL_PROJECTION);
+    glTranslatef(-16, 0, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(2, 2, 1);
+    quad(8, 8, 12, 12);
+    EXPECT_EQ(pixel(4, 20), (Rgb{255, 255, 255}));
+    EXPECT_EQ(pixel(20, 20), (Rgb{0, 0, 0}));
+}
+
 TEST_F(GLFixes, NormalBeforeBeginLightsEveryCorner)
 {
     const GLfloat white[] = {1, 1, 1, 1};
