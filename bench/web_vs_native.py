@@ -33,7 +33,7 @@ def read_figures(lines):
         elif "renderer " in line:
             renderer = line.split("renderer ", 1)[1].strip('"')
     if len(figures) != len(NAMES):
-        sys.exit(f"the run gave no figures for every technique:\n" + "\n".join(lines))
+        sys.exit("the run gave no figures for every technique:\n" + "\n".join(lines))
     return figures, renderer
 
 

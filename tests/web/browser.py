@@ -5,8 +5,8 @@ process; Chromium (Debian's, through chromium-driver and Selenium) starts
 with an empty profile, offline, downloads going to a folder of the test.
 Keys go to the page's canvas through the driver; each press lasts across
 frames the program hands to the browser. Every wait is for a condition and
-ends after PATIENCE seconds; the browser and the server always end with the
-page.
+ends after PATIENCE seconds (the limit of tests/program/harness.py); the
+browser and the server always end with the page.
 """
 
 import contextlib
@@ -29,29 +29,11 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "program"))
 sys.path.insert(0, os.path.join(here, "..", "..", "tools"))
 import serve_site  # noqa: E402
-from harness import Capture  # noqa: E402
-
-PATIENCE = 90.0
-PRESS_SECONDS = 0.1
-FRAMES_PER_PRESS = 3
+from harness import FRAMES_PER_PRESS, PATIENCE, PRESS_SECONDS, Capture, wait_for  # noqa: E402
+from harness import HarnessError as PageError  # noqa: E402
 
 # Names of keys as Selenium types them.
 KEYS = {"space": Keys.SPACE, "Escape": Keys.ESCAPE, "Control_L": Keys.CONTROL, "F1": Keys.F1}
-
-
-class PageError(AssertionError):
-    """What the page did differs from what the test expects."""
-
-
-def wait_for(what, condition, timeout=PATIENCE):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise PageError(f"{what} within {timeout:.0f} s")
-        time.sleep(0.05)
 
 
 @contextlib.contextmanager

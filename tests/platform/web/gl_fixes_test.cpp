@@ -124,7 +124,8 @@ TEST_F(GLFixes, TranslationsBetweenPrimitivesMoveWhatFollowsAndTheMatrix)
     EXPECT_EQ(pixel(20, 20), (Rgb{0, 0, 0}));
 }
 
-TEST_F(GLFixes, NormalBeforeBeginLightsEveryCorner)
+// A white light along the view, no ambient light, no highlights.
+void lightAlongTheView()
 {
     const GLfloat white[] = {1, 1, 1, 1};
     const GLfloat none[] = {0, 0, 0, 1};
@@ -132,8 +133,15 @@ TEST_F(GLFixes, NormalBeforeBeginLightsEveryCorner)
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, none);
     glLightfv(GL_LIGHT0, GL_POSITION, towardsViewer);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+}
+
+TEST_F(GLFixes, NormalBeforeBeginLightsEveryCorner)
+{
+    const GLfloat white[] = {1, 1, 1, 1};
+    lightAlongTheView();
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, white);
     glNormal3f(0, 0, 1);
     glBegin(GL_TRIANGLE_STRIP);
@@ -152,13 +160,7 @@ TEST_F(GLFixes, MaterialsSetAmbientAndDiffuseInOneCall)
     const GLfloat white[] = {1, 1, 1, 1};
     const GLfloat none[] = {0, 0, 0, 1};
     const GLfloat red[] = {1, 0, 0, 1};
-    const GLfloat towardsViewer[] = {0, 0, 1, 0};
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, none);
-    glLightfv(GL_LIGHT0, GL_POSITION, towardsViewer);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    lightAlongTheView();
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, red);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 128.0f);
