@@ -193,6 +193,8 @@ Module.ghosttrail = {
     },
 
     start() {
+        const running = document.getElementById('running');
+        running.textContent = running.dataset.hint || '';
         this.applyAddressSettings();
         this.offerFilesRenamedIntoPlace();
         Module.ccall('main', 'number', [], [], {async: true}).then(
