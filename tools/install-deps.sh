@@ -21,9 +21,10 @@ test_packages=(googletest libgtest-dev libbenchmark-dev xvfb clang libclang-rt-1
                python3-skimage python3-matplotlib)
 # Only the -posix compilers have std::thread and std::mutex.
 windows_packages=(cmake g++-mingw-w64-i686-posix libfast-float-dev)
-# Emscripten builds the page; Debian's Chromium, driven through chromium-driver
-# and Selenium, runs its tests.
-web_packages=(cmake emscripten chromium chromium-driver python3-selenium python3-pil)
+# Emscripten builds the page, and its tests with GoogleTest from Debian's
+# sources; Debian's Chromium, driven through chromium-driver and Selenium,
+# runs them.
+web_packages=(cmake emscripten googletest chromium chromium-driver python3-selenium python3-pil)
 # 32-bit Wine draws with the host's Mesa through the i386 GL and X libraries.
 wine_packages=(wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libxrandr2:i386
                libxcursor1:i386 libxi6:i386 libxinerama1:i386 libxrender1:i386 libxcomposite1:i386
