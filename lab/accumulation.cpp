@@ -12,39 +12,35 @@ using Clock = std::chrono::steady_clock;
 // Frames timed for the cost, after one untimed.
 constexpr int timedRepeats = 7;
 
-// Seconds of a frame's renderings and of its summing, each up to the end of
-// the GPU's work.
-struct AccumulationTimes {
-    double renderings = 0.0;
-    double summing = 0.0;
-};
+} // namespace
 
-double finishedSince(Clock::time_point begin)
+double secondsToFinish(Clock::time_point begin)
 {
     glFinish();
     return std::chrono::duration<double>(Clock::now() - begin).count();
 }
 
-void accumulateInBuffer(LabScene& lab, const Motion& motion, const std::vector<double>& ages, double scale,
-                        AccumulationTimes& times)
+AccumulationTimes accumulateInBuffer(const std::vector<double>& ages, double scale, const DrawRendering& draw)
 {
+    AccumulationTimes times;
     const auto share = static_cast<float>(scale / static_cast<double>(ages.size()));
     for (size_t rendering = 0; rendering < ages.size(); ++rendering) {
         Clock::time_point begin = Clock::now();
-        lab.drawStill(anglesAt(motion, ages[rendering]));
-        times.renderings += finishedSince(begin);
+        draw(ages[rendering]);
+        times.renderings += secondsToFinish(begin);
         begin = Clock::now();
         glAccum(rendering == 0 ? GL_LOAD : GL_ACCUM, share);
-        times.summing += finishedSince(begin);
+        times.summing += secondsToFinish(begin);
     }
     const Clock::time_point begin = Clock::now();
     glAccum(GL_RETURN, 1.0f);
-    times.summing += finishedSince(begin);
+    times.summing += secondsToFinish(begin);
+    return times;
 }
 
-void accumulateOnCpu(LabScene& lab, const Motion& motion, const std::vector<double>& ages, double scale,
-                     AccumulationTimes& times)
+AccumulationTimes accumulateOnCpu(const std::vector<double>& ages, double scale, const DrawRendering& draw)
 {
+    AccumulationTimes times;
     const size_t values = static_cast<size_t>(frameWidth) * frameHeight * 3;
     std::vector<uint32_t> sum(values, 0);
     std::vector<uint8_t> rendered(values);
@@ -53,8 +49,8 @@ void accumulateOnCpu(LabScene& lab, const Motion& motion, const std::vector<doub
     glReadBuffer(GL_BACK);
     for (double age : ages) {
         Clock::time_point begin = Clock::now();
-        lab.drawStill(anglesAt(motion, age));
-        times.renderings += finishedSince(begin);
+        draw(age);
+        times.renderings += secondsToFinish(begin);
         begin = Clock::now();
         glReadPixels(0, 0, frameWidth, frameHeight, GL_RGB, GL_UNSIGNED_BYTE, rendered.data());
         for (size_t i = 0; i < values; ++i)
@@ -72,21 +68,9 @@ void accumulateOnCpu(LabScene& lab, const Motion& motion, const std::vector<doub
     glRasterPos2i(0, 0);
     glDrawPixels(frameWidth, frameHeight, GL_RGB, GL_UNSIGNED_BYTE, rendered.data());
     glEnable(GL_TEXTURE_2D);
-    times.summing += finishedSince(begin);
-}
-
-AccumulationTimes accumulate(LabScene& lab, const Motion& motion, const std::vector<double>& ages, double scale,
-                             bool inBuffer)
-{
-    AccumulationTimes times;
-    if (inBuffer)
-        accumulateInBuffer(lab, motion, ages, scale, times);
-    else
-        accumulateOnCpu(lab, motion, ages, scale, times);
+    times.summing += secondsToFinish(begin);
     return times;
 }
-
-} // namespace
 
 bool accumulationBufferAddsExactly()
 {
@@ -123,27 +107,37 @@ std::vector<double> agesOver(double from, double exposure, int renderings)
     return ages;
 }
 
-Picture renderAccumulation(LabScene& lab, const Motion& motion, const std::vector<double>& ages, double scale,
-                           bool inBuffer)
+namespace {
+
+DrawRendering stillsOf(LabScene& lab, const Motion& motion)
 {
-    accumulate(lab, motion, ages, scale, inBuffer);
+    return [&lab, &motion](double age) { lab.drawStill(anglesAt(motion, age)); };
+}
+
+} // namespace
+
+Picture renderAccumulation(LabScene& lab, const Motion& motion, const std::vector<double>& ages, double scale,
+                           const Accumulate& accumulate)
+{
+    accumulate(ages, scale, stillsOf(lab, motion));
     Picture picture = readComparedPicture();
     lab.present();
     return picture;
 }
 
-FrameCost accumulationCost(LabScene& lab, const Motion& motion, int renderings, bool inBuffer)
+FrameCost accumulationCost(LabScene& lab, const Motion& motion, int renderings, const Accumulate& accumulate)
 {
     // One frame first, untimed, so the timed ones find the pictures' memory
     // and the model's textures warm.
     const std::vector<double> ages = agesOver(0.0, 0.1, renderings);
-    accumulate(lab, motion, ages, 1.0, inBuffer);
+    const DrawRendering draw = stillsOf(lab, motion);
+    accumulate(ages, 1.0, draw);
     lab.present();
     std::vector<double> totals;
     std::vector<double> renderingTimes;
     std::vector<double> summingTimes;
     for (int repeat = 0; repeat < timedRepeats; ++repeat) {
-        const AccumulationTimes times = accumulate(lab, motion, ages, 1.0, inBuffer);
+        const AccumulationTimes times = accumulate(ages, 1.0, draw);
         lab.present();
         totals.push_back(1e3 * (times.renderings + times.summing));
         renderingTimes.push_back(1e3 * times.renderings);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <vector>
 
 #include "lab/lab_scene.h"
@@ -7,10 +9,31 @@
 #include "lab/picture.h"
 #include "lab/technique_run.h"
 
-// The classic exact method: full renderings of the model at the given ages,
-// each added with an equal share of `scale`, summed in the context's
-// accumulation buffer (glAccum) or, where it has none that adds exactly,
-// on the CPU from the read-back renderings, the sum drawn back.
+// The accumulation method: full renderings of the model at the given ages,
+// each added with an equal share of `scale`. The classic paths sum in the
+// context's accumulation buffer (glAccum) or, where it has none that adds
+// exactly, on the CPU from the read-back renderings, the sum drawn back;
+// framebuffer_accumulation.h sums in framebuffer objects.
+
+// Seconds of a frame's renderings and of its summing, each up to the end of
+// the GPU's work.
+struct AccumulationTimes {
+    double renderings = 0.0;
+    double summing = 0.0;
+};
+
+// Seconds from `begin` to the end of the GPU's work so far (glFinish).
+double secondsToFinish(std::chrono::steady_clock::time_point begin);
+
+// Draws the rendering of age `age` into the framebuffer bound.
+using DrawRendering = std::function<void(double age)>;
+// One way of summing: the renderings of `ages`, each at an equal share of
+// `scale`, the sum left in the back buffer.
+using Accumulate =
+    std::function<AccumulationTimes(const std::vector<double>& ages, double scale, const DrawRendering& draw)>;
+
+AccumulationTimes accumulateInBuffer(const std::vector<double>& ages, double scale, const DrawRendering& draw);
+AccumulationTimes accumulateOnCpu(const std::vector<double>& ages, double scale, const DrawRendering& draw);
 
 // Whether the current context has an accumulation buffer and its sums are
 // exact to a level of colour. Draws into the back buffer.
@@ -23,8 +46,8 @@ std::vector<double> agesOver(double from, double exposure, int renderings);
 // `lab` holds a scene built with a blur rate of 0; the renderings are its
 // stills on black. Returns the compared part of the frame.
 Picture renderAccumulation(LabScene& lab, const Motion& motion, const std::vector<double>& ages, double scale,
-                           bool inBuffer);
+                           const Accumulate& accumulate);
 
 // The cost of a frame of `renderings` renderings, timed over repeats, its
 // renderings and its summing apart.
-FrameCost accumulationCost(LabScene& lab, const Motion& motion, int renderings, bool inBuffer);
+FrameCost accumulationCost(LabScene& lab, const Motion& motion, int renderings, const Accumulate& accumulate);

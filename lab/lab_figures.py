@@ -131,7 +131,7 @@ def figures(row):
 def setting(row):
     if row["texture_size"]:
         return f'texture {row["texture_size"]}, alpha {row["alpha"]}, {row["blur_rate"]}/s'
-    if row["technique"] == ACCUMULATION:
+    if row["accumulation_path"]:
         return f'{row["passes"]} renderings'
     if row["passes"]:
         return f'{row["passes"]} passes, {row["blur_rate"]}/s'

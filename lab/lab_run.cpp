@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lab/accumulation.h"
+#include "lab/framebuffer_accumulation.h"
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
 #include "lab/references.h"
@@ -244,16 +245,44 @@ void ScenarioRenderer::makeCameraTargets()
         frame.targets.insert(frame.targets.begin(), camera.begin(), camera.end());
 }
 
+// The way the technique sums, and the path results.csv names; an empty
+// path after saying why where the context has no way.
+struct SummingPath {
+    Accumulate accumulate;
+    std::string name;
+};
+
+SummingPath summingPathOf(const LabTechnique& technique, FramebufferAccumulator& framebuffers)
+{
+    if (technique.kind == TechniqueKind::Accumulation) {
+        if (accumulationBufferAddsExactly())
+            return {accumulateInBuffer, "glAccum"};
+        std::printf("%s: the display has no accumulation buffer that adds exactly; summing on the CPU\n", technique.id);
+        return {accumulateOnCpu, "readback"};
+    }
+    const std::string lacks = framebuffers.create();
+    if (!lacks.empty()) {
+        std::printf("%s: not available: the context has no %s\n", technique.id, lacks.c_str());
+        return {};
+    }
+    const FramebufferSum sum =
+        technique.kind == TechniqueKind::FloatAccumulation ? FramebufferSum::FloatLight : FramebufferSum::EightBitBlend;
+    return {[&framebuffers, sum](const std::vector<double>& ages, double scale, const DrawRendering& draw) {
+                return framebuffers.accumulate(sum, ages, scale, draw);
+            },
+            sum == FramebufferSum::FloatLight ? "float32 framebuffer" : "8-bit framebuffer"};
+}
+
 void ScenarioRenderer::renderAccumulationFrames(const LabTechnique& technique)
 {
-    const bool inBuffer = accumulationBufferAddsExactly();
-    const std::string path = inBuffer ? "glAccum" : "readback";
-    if (!inBuffer)
-        std::printf("accumulation: the display has no accumulation buffer that adds exactly; summing on the CPU\n");
+    FramebufferAccumulator framebuffers;
+    const SummingPath path = summingPathOf(technique, framebuffers);
+    if (path.name.empty())
+        return;
     std::map<int, FrameCost> costs;
     for (int renderings : run.sweep.accumulationRenderings) {
-        costs[renderings] = accumulationCost(lab, run.motion, renderings, inBuffer);
-        std::printf("accumulation of %d: %.2f ms a frame (%.2f ms rendering, %.2f ms summing)\n", renderings,
+        costs[renderings] = accumulationCost(lab, run.motion, renderings, path.accumulate);
+        std::printf("%s of %d: %.2f ms a frame (%.2f ms rendering, %.2f ms summing)\n", technique.id, renderings,
                     costs[renderings].median, costs[renderings].renderings, costs[renderings].summing);
     }
     const auto add = [&](int renderings, std::vector<Picture> pictures, std::vector<int> scoredAgainst,
@@ -263,9 +292,9 @@ void ScenarioRenderer::renderAccumulationFrames(const LabTechnique& technique)
         frame.renderings = renderings;
         frame.frames.pictures = std::move(pictures);
         frame.frames.cost = costs[renderings];
-        frame.accumulationPath = path;
+        frame.accumulationPath = path.name;
         frame.targets = std::move(scoredAgainst);
-        frame.file = file;
+        frame.file = std::string(technique.id) + "_n" + std::to_string(renderings) + "_" + file;
         frames.push_back(std::move(frame));
     };
     // Over each camera exposure (in light and in display values alike), for
@@ -277,14 +306,17 @@ void ScenarioRenderer::renderAccumulationFrames(const LabTechnique& technique)
         for (int renderings : run.sweep.accumulationRenderings) {
             std::vector<Picture> pictures;
             for (int age = 0; age <= 1; ++age)
-                pictures.push_back(renderAccumulation(
-                    lab, run.motion, agesOver(age * frameSeconds(), target.exposure, renderings), 1.0, inBuffer));
+                pictures.push_back(renderAccumulation(lab, run.motion,
+                                                      agesOver(age * frameSeconds(), target.exposure, renderings), 1.0,
+                                                      path.accumulate));
             add(renderings, std::move(pictures), {static_cast<int>(index), static_cast<int>(index) + 1},
-                "accumulation_n" + std::to_string(renderings) + format("_exposure%.2fms", 1e3 * target.exposure));
+                format("exposure%.2fms", 1e3 * target.exposure));
         }
     }
-    // Along each technique's own weighting where it is an average: renderings
-    // at the ages of equal shares of its weight.
+    // The classic method also along each technique's own weighting where it
+    // is an average: renderings at the ages of equal shares of its weight.
+    if (technique.kind != TechniqueKind::Accumulation)
+        return;
     for (size_t index = 0; index < targets.size(); ++index) {
         if (targets[index].kind != "ideal")
             continue;
@@ -295,8 +327,8 @@ void ScenarioRenderer::renderAccumulationFrames(const LabTechnique& technique)
             std::vector<double> ages;
             for (int rendering = 0; rendering < renderings; ++rendering)
                 ages.push_back(ageAtShare(ideal.weights, (rendering + 0.5) / renderings));
-            add(renderings, {renderAccumulation(lab, run.motion, ages, ideal.weights.scale, inBuffer)},
-                {static_cast<int>(index)}, "accumulation_n" + std::to_string(renderings) + "_" + ideal.name);
+            add(renderings, {renderAccumulation(lab, run.motion, ages, ideal.weights.scale, path.accumulate)},
+                {static_cast<int>(index)}, ideal.name);
         }
     }
 }
@@ -418,7 +450,7 @@ bool ScenarioRenderer::render()
     if (!lab.build(BlurState{}, 0.0f, run.framesPerSecond))
         return false;
     for (const LabTechnique& technique : table)
-        if (technique.kind == TechniqueKind::Accumulation)
+        if (isAccumulation(technique))
             renderAccumulationFrames(technique);
     // In the table's order.
     std::stable_sort(frames.begin(), frames.end(), [&table](const Frame& a, const Frame& b) {
@@ -467,7 +499,7 @@ bool ScenarioRenderer::write() const
     for (const Frame& frame : frames) {
         const TechniqueKind kind = frame.technique->kind;
         const bool texture = kind == TechniqueKind::TextureFeedback;
-        const bool accumulation = kind == TechniqueKind::Accumulation;
+        const bool accumulation = isAccumulation(*frame.technique);
         const std::string size = texture ? std::to_string(frame.setting.textureSize) : "";
         const std::string alpha = texture ? format("%.2f", static_cast<double>(frame.setting.alpha)) : "";
         const std::string passes = accumulation                      ? std::to_string(frame.renderings)

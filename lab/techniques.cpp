@@ -15,6 +15,10 @@ std::span<const LabTechnique> labTechniques()
         {blurModeName(BlurMode::MultiPass).id, blurModeName(BlurMode::MultiPass).english, TechniqueKind::MultiPass,
          BlurMode::MultiPass},
         {"accumulation", "accumulation method", TechniqueKind::Accumulation, BlurMode::TextureWithModel},
+        {"float-accumulation", "float accumulation (in light)", TechniqueKind::FloatAccumulation,
+         BlurMode::TextureWithModel},
+        {"blend-accumulation", "8-bit blend accumulation", TechniqueKind::BlendAccumulation,
+         BlurMode::TextureWithModel},
     };
     return table;
 }
@@ -22,4 +26,10 @@ std::span<const LabTechnique> labTechniques()
 bool isProgramTechnique(const LabTechnique& technique)
 {
     return technique.kind == TechniqueKind::TextureFeedback || technique.kind == TechniqueKind::MultiPass;
+}
+
+bool isAccumulation(const LabTechnique& technique)
+{
+    return technique.kind == TechniqueKind::Accumulation || technique.kind == TechniqueKind::FloatAccumulation ||
+           technique.kind == TechniqueKind::BlendAccumulation;
 }

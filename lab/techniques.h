@@ -17,6 +17,10 @@ enum class TechniqueKind {
     MultiPass,
     // The classic exact method, spread over each target's exposure.
     Accumulation,
+    // The same renderings summed in framebuffer objects: in float, in
+    // linear light, and blended into the 8-bit framebuffer.
+    FloatAccumulation,
+    BlendAccumulation,
 };
 
 struct LabTechnique {
@@ -33,3 +37,5 @@ std::span<const LabTechnique> labTechniques();
 
 // Whether it is one of the program's own techniques, swept over its settings.
 bool isProgramTechnique(const LabTechnique& technique);
+// Whether it sums full renderings, its setting their number.
+bool isAccumulation(const LabTechnique& technique);

@@ -13,9 +13,9 @@ set -euo pipefail
 # The message boxes are drawn with the X server's core fonts; an X server
 # with only its built-in ones cannot show them (xfonts-base). The blur lab
 # (ghosttrail-lab) measures its pictures with scikit-image and writes PNGs
-# with Pillow.
+# with Pillow, and reaches GL beyond 1.1 through libepoxy.
 run_packages=(build-essential cmake pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-              libfast-float-dev xfonts-base python3 python3-skimage python3-pil)
+              libfast-float-dev xfonts-base python3 python3-skimage python3-pil libepoxy-dev)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
                python3 python3-ezdxf python3-pil python3-xlib libdxflib-dev libstb-dev
                python3-skimage python3-matplotlib)

@@ -3,8 +3,9 @@ exact references it names, its PSNR against one computed here from those
 files alone, that all contestants meet one target in the same references,
 the gain over the sharp frame, and the references' convergence. With
 --still (a run with --speeds 0,0,0) also: every target is the sharp frame,
-so the sharp frame and the accumulation method score 99 dB against each,
-the multi-pass frames lie within each pass's colour rounding, and a small
+so the sharp frame and the accumulation method, classic and in float,
+score 99 dB against each, the multi-pass frames and the 8-bit blended
+renderings lie within each pass's colour rounding, and a small
 blur texture lies further from each target than a large one. Costs are
 reported by the lab, not checked.
     check_lab_results.py DIR [--still]"""
@@ -22,6 +23,7 @@ REQUIRED = ["technique", "technique_label", "target", "target_kind", "exposure_m
             "judder_db", "ssim", "ms_per_frame", "ms_p10", "ms_p90", "frame_pngs", "reference_pngs",
             "reference_exact", "gl_renderer", "gl_version"]
 CAMERA = ("light", "display")
+TECHNIQUES = ("sharp", "mode0", "mode1", "mode2", "accumulation", "float-accumulation", "blend-accumulation")
 
 failures = []
 
@@ -55,9 +57,9 @@ def check_still(folder, rows):
     camera = [r for r in rows if r["target_kind"] in CAMERA]
     for row in camera:
         name = f'{row["technique"]} {row["passes"]} against {row["target_kind"]} {row["target"]}'
-        if row["technique"] in ("sharp", "accumulation"):
+        if row["technique"] in ("sharp", "accumulation", "float-accumulation"):
             check(float(row["psnr_db"]) == 99.0, f'{name}: {row["psnr_db"]} dB, not the sharp frame')
-        if row["technique"] == "mode2":
+        if row["technique"] in ("mode2", "blend-accumulation"):
             largest = max(np.max(np.abs(png(folder, f) - exact(folder, r)))
                           for f, r in zip(row["frame_pngs"].split(";"), row["reference_exact"].split(";")))
             check(largest <= int(row["passes"]) / 2 + 0.5, f"{name}: {largest} levels off")
@@ -75,7 +77,7 @@ def main(folder, still):
         missing = [column for column in REQUIRED if column not in reader.fieldnames]
         check(not missing, f"columns missing: {missing}")
         rows = list(reader)
-    check({row["technique"] for row in rows} == {"sharp", "mode0", "mode1", "mode2", "accumulation"}, "techniques")
+    check({row["technique"] for row in rows} == set(TECHNIQUES), "techniques")
     check({row["target_kind"] for row in rows} == {"light", "display", "ideal"}, "target kinds")
     sizes = {int(row["texture_size"]) for row in rows if row["texture_size"]}
     check(min(sizes) <= 64 and max(sizes) >= 256, f"texture sizes {sizes}")
@@ -94,7 +96,7 @@ def main(folder, still):
             key = (row["scenario"], row["target_kind"], row["target"], age)
             check(same.setdefault(key, reference) == reference, f"{key}: {reference} and {same[key]}")
     camera_contestants = {(r["technique"], r["target_kind"], r["target"]) for r in rows if r["target_kind"] in CAMERA}
-    for technique in ("sharp", "mode0", "mode1", "mode2", "accumulation"):
+    for technique in TECHNIQUES:
         for kind, target in {(r["target_kind"], r["target"]) for r in rows if r["target_kind"] in CAMERA}:
             check((technique, kind, target) in camera_contestants, f"{technique} not scored against {kind} {target}")
 

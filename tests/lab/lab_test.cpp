@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "lab/fixed_clock.h"
+#include "lab/framebuffer_accumulation.h"
+#include "platform/gl.h"
 #include "platform/gl_window.h"
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
@@ -164,6 +166,22 @@ TEST(Scores, ModelRegionAndJudder)
     EXPECT_DOUBLE_EQ(following.model, 0.0);
 }
 
+// Summing in framebuffer objects needs shaders, framebuffer objects and
+// float colour buffers: GL 3.0 has them all, 2.1 with two extensions.
+TEST(FramebufferAccumulation, SaysWhatTheContextLacks)
+{
+    const auto none = [](const char*) { return false; };
+    const auto onlyFramebuffers = [](const char* name) { return std::string(name) == "GL_ARB_framebuffer_object"; };
+    const auto both = [](const char* name) {
+        return std::string(name) == "GL_ARB_framebuffer_object" || std::string(name) == "GL_ARB_texture_float";
+    };
+    EXPECT_NE(framebufferAccumulationLacks(11, both).find("GLSL"), std::string::npos);
+    EXPECT_NE(framebufferAccumulationLacks(21, none).find("framebuffer objects"), std::string::npos);
+    EXPECT_NE(framebufferAccumulationLacks(21, onlyFramebuffers).find("float"), std::string::npos);
+    EXPECT_EQ(framebufferAccumulationLacks(21, both), "");
+    EXPECT_EQ(framebufferAccumulationLacks(30, none), "");
+}
+
 class LabFrames : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -254,6 +272,51 @@ TEST_F(LabFrames, TwoRunsGiveTheSamePictures)
     integrate(first, motion, 0.01);
     integrate(second, motion, 0.01);
     EXPECT_EQ(first[0].fine, second[0].fine);
+}
+
+// Summed in float, N copies of one rendering give that rendering back to
+// the level: decoded, shared, added and encoded once. The model's stills
+// drawn into the rendering texture are the stills of the window.
+TEST_F(LabFrames, FloatSumOfIdenticalRenderingsIsThatRendering)
+{
+    ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
+    FramebufferAccumulator framebuffers;
+    ASSERT_EQ(framebuffers.create(), "");
+    const double speeds[3] = {0.0, 30.0, 60.0};
+    const Motion motion = motionAfter(speeds, 10.0);
+    lab.drawStill(anglesAt(motion, 0.5));
+    const Picture still = readComparedPicture();
+    for (int renderings : {3, 8, 64}) {
+        framebuffers.accumulate(FramebufferSum::FloatLight, std::vector<double>(static_cast<size_t>(renderings), 0.5),
+                                1.0, [this, &motion](double age) { lab.drawStill(anglesAt(motion, age)); });
+        EXPECT_TRUE(readComparedPicture() == still) << renderings << " renderings";
+    }
+}
+
+// Two flat greys: summed in float their mean in light, encoded once;
+// blended in 8 bits the mean of their values, each half rounded to a level.
+TEST_F(LabFrames, FlatGreysSumToTheirMeanInLightOrInDisplayValues)
+{
+    FramebufferAccumulator framebuffers;
+    ASSERT_EQ(framebuffers.create(), "");
+    const uint8_t greys[][2] = {{0, 255}, {51, 204}, {10, 11}};
+    for (const auto& pair : greys) {
+        const auto flat = [&pair](double age) {
+            const float grey = pair[age == 0.0 ? 0 : 1] / 255.0f;
+            glClearColor(grey, grey, grey, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        };
+        const std::string name = std::to_string(pair[0]) + " and " + std::to_string(pair[1]);
+        framebuffers.accumulate(FramebufferSum::FloatLight, {0.0, 1.0}, 1.0, flat);
+        const Picture inLight = readComparedPicture();
+        EXPECT_NEAR(inLight[0], displayValueOf((lightOf(pair[0]) + lightOf(pair[1])) / 2.0), 0.501) << name;
+        EXPECT_TRUE(std::all_of(inLight.begin(), inLight.end(), [&inLight](uint8_t v) { return v == inLight[0]; }));
+        framebuffers.accumulate(FramebufferSum::EightBitBlend, {0.0, 1.0}, 1.0, flat);
+        const Picture blended = readComparedPicture();
+        EXPECT_NEAR(blended[0], (pair[0] + pair[1]) / 2.0, 1.0) << name;
+        EXPECT_TRUE(std::all_of(blended.begin(), blended.end(), [&blended](uint8_t v) { return v == blended[0]; }));
+    }
 }
 
 } // namespace

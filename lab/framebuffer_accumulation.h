@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lab/accumulation.h"
+
+// The accumulation method as a GPU does it now: each rendering, drawn in
+// the window as the program draws it, copied on the GPU into a texture and
+// added at an equal share into a framebuffer object of 32-bit floats in
+// linear light (its values decoded as sRGB, light.h), the sum encoded once
+// into the back buffer; no read-back, no rounding on the way. And the same
+// renderings blended at an equal share into an 8-bit framebuffer object, in
+// display values, as an 8-bit framebuffer can: every share is rounded to a
+// level. (The renderings are copied rather than drawn into a framebuffer
+// object of their own: on llvmpipe the model drawn there differs from the
+// window's picture at some hundred pixels.)
+enum class FramebufferSum { FloatLight, EightBitBlend };
+
+// What a context of GL version `glVersion` (major times 10 plus minor) with
+// the extensions `hasExtension` says it has lacks for summing in
+// framebuffer objects; empty when it lacks nothing.
+std::string framebufferAccumulationLacks(int glVersion, const std::function<bool(const char*)>& hasExtension);
+
+// Its framebuffers, textures and shaders, in the current context.
+class FramebufferAccumulator {
+public:
+    FramebufferAccumulator() = default;
+    FramebufferAccumulator(const FramebufferAccumulator&) = delete;
+    FramebufferAccumulator& operator=(const FramebufferAccumulator&) = delete;
+    ~FramebufferAccumulator();
+
+    // Makes them for frames of the window's size; returns what the context
+    // lacks, empty when they are ready.
+    std::string create();
+    AccumulationTimes accumulate(FramebufferSum sum, const std::vector<double>& ages, double scale,
+                                 const DrawRendering& draw);
+
+private:
+    void setAdding(double share, bool inLight);
+
+    // GL names; 0 for none.
+    unsigned renderingTexture = 0;
+    unsigned floatTexture = 0;
+    unsigned floatFramebuffer = 0;
+    unsigned eightBitTexture = 0;
+    unsigned eightBitFramebuffer = 0;
+    unsigned addProgram = 0;
+    unsigned resolveProgram = 0;
+};
