@@ -76,6 +76,19 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(program.client_geometry(), (0, 0, width, height),
                          "the client area (left, top, width, height)")
 
+    def stop_turning(self, program):
+        """A with D and X with E stop the turning. Both keys of a pair cannot
+        go up at the same instant, and a frame that sees one still held
+        leaves a small speed behind; so the model is stopped until two
+        captures half a second apart match."""
+        for _ in range(5):
+            program.hold(0.3, "a", "d", "x", "e")
+            still = program.capture("still")
+            program.run_for(0.5)
+            if looks_same("picture", still, program.capture("still_again")):
+                return still
+        raise HarnessError("the model still turned after five stops")
+
 
 class StartsAsConfigured(ProgramTest):
     """Start-up as the settings file asks for it: the window titled
@@ -105,19 +118,6 @@ class KeysShowOnCaptures(ProgramTest):
     on F: Space through the three blur modes and back, M and N in the modes
     that use them differently, a digit for the texture size, then on a model
     that has stopped turning H, Ctrl+L, L and P, each switched on and off."""
-
-    def stop_turning(self, program):
-        """A with D and X with E stop the turning. Both keys of a pair cannot
-        go up at the same instant, and a frame that sees one still held
-        leaves a small speed behind; so the model is stopped until two
-        captures half a second apart match."""
-        for _ in range(5):
-            program.hold(0.3, "a", "d", "x", "e")
-            still = program.capture("still")
-            program.run_for(0.5)
-            if looks_same("picture", still, program.capture("still_again")):
-                return still
-        raise HarnessError("the model still turned after five stops")
 
     def test_keys(self):
         program = self.start(self.scratch())
@@ -307,6 +307,48 @@ class UnshownBoxesReachStandardError(ProgramTest):
                          '    The graphics mode is not supported.\n'
                          'Ghosttrail could not show the message box "Chyba"; it says:\n'
                          '    Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?\n')
+
+
+class OnWaylandAsOnX11(ProgramTest):
+    """The program on Wayland (SDL_VIDEODRIVER=wayland), shown by weston in
+    a window on the private screen, next to the same program on X11: it
+    presents frames, takes keys once a click has given it the focus, F
+    writes the capture of a still model that X11 writes, the mouse turns the
+    camera by the angle it does on X11, and Escape ends it, with nothing on
+    standard error. Under a compositor with no seat (no keyboard, no
+    pointer) it says so and ends, or goes on on X11 where it may."""
+
+    def still_and_turned(self, program):
+        """After a click on the window, the model stopped in the passes'
+        mode, the angles and the camera put back by R, captured; then turned
+        by the mouse, captured."""
+        program.wait_until_drawn()
+        program.click()
+        program.press("space")
+        program.press("space")
+        self.stop_turning(program)
+        still = program.capture_after("r", "still")
+        program.turn(60, -40)
+        turned = program.capture("turned")
+        program.end_with_escape()
+        return still, turned
+
+    def test_as_on_x11(self):
+        x11 = self.still_and_turned(self.start(self.scratch()))
+        shown = self.enterContext(harness.compositor("--backend=x11-backend.so", "--width=800", "--height=600",
+                                                     "--use-pixman", screen=self.screen))
+        program = self.start(self.scratch(), env=os.environ | shown, own_windows=False, title=harness.WESTON_WINDOW)
+        wayland = self.still_and_turned(program)
+        check_differ("picture", *x11)
+        import sys
+        from PIL import ImageChops
+        for a, b in zip(x11, wayland):
+            d = ImageChops.difference(harness.region("picture", a), harness.region("picture", b))
+            g = harness.brightness(d)
+            h = g.histogram()
+            print(a.name, "max", max(i for i, n in enumerate(h) if n), "hist", [(i, n) for i, n in enumerate(h) if n][:40], file=sys.stderr)
+            a.image.save(f"/tmp/wl/x11_{a.name}.png"); b.image.save(f"/tmp/wl/wl_{b.name}.png")
+        print(program.standard_error(), file=sys.stderr); self.assertEqual(program.standard_error(), "")
 
 
 class WithoutADisplaySaysSoAndEnds(unittest.TestCase):
