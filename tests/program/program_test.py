@@ -334,47 +334,75 @@ class OnWaylandAsOnX11(ProgramTest):
         return still, turned
 
     def test_as_on_x11(self):
-        x11 = self.still_and_turned(self.start(self.scratch()))
-        shown = self.enterContext(harness.compositor("--backend=x11-backend.so", "--width=800", "--height=600",
-                                                     "--use-pixman", screen=self.screen))
+        program = self.start(self.scratch())
+        x11 = self.still_and_turned(program)
+        self.assertEqual(program.standard_error(), "")
+        check_differ("picture", *x11)
+
+        shown = self.enterContext(harness.compositor(*WESTON_ON_THE_SCREEN, screen=self.screen))
         program = self.start(self.scratch(), env=os.environ | shown, own_windows=False, title=harness.WESTON_WINDOW)
         wayland = self.still_and_turned(program)
-        check_differ("picture", *x11)
-        import sys
-        from PIL import ImageChops
-        for a, b in zip(x11, wayland):
-            d = ImageChops.difference(harness.region("picture", a), harness.region("picture", b))
-            g = harness.brightness(d)
-            h = g.histogram()
-            print(a.name, "max", max(i for i, n in enumerate(h) if n), "hist", [(i, n) for i, n in enumerate(h) if n][:40], file=sys.stderr)
-            a.image.save(f"/tmp/wl/x11_{a.name}.png"); b.image.save(f"/tmp/wl/wl_{b.name}.png")
-        print(program.standard_error(), file=sys.stderr); self.assertEqual(program.standard_error(), "")
+        self.assertEqual(program.standard_error(), "")
+        # Measured here: the still pictures equal to the last pixel; after
+        # the turn 6 pixels in 441,600 differ, where one pixel more of the
+        # mouse's motion makes 8 % differ.
+        for on_x11, on_wayland in zip(x11, wayland):
+            check_same("picture", on_x11, on_wayland)
+
+    def test_without_a_seat(self):
+        cases = [
+            # SDL_VIDEODRIVER, the exit code, standard error
+            ("wayland", 1, "Ghosttrail needs a keyboard and a mouse, but the Wayland compositor at "
+                           "WAYLAND_DISPLAY=wayland-ghosttrail has no seat (no keyboard, no pointer).\n"),
+            ("wayland,x11", 0, ""),
+        ]
+        seatless = self.enterContext(harness.compositor("--backend=headless-backend.so"))
+        for drivers, code, said in cases:
+            with self.case(SDL_VIDEODRIVER=drivers):
+                program = self.start(self.scratch(), env=os.environ | seatless | {"SDL_VIDEODRIVER": drivers})
+                if code == 0:
+                    program.end_with_escape()
+                else:
+                    program.expect_exit(code)
+                self.assertEqual(program.standard_error(), said)
+
+
+# weston's X11 backend, an 800 x 600 output in a window at the screen's
+# corner: the program's window of the settings' size fills it.
+WESTON_ON_THE_SCREEN = ("--backend=x11-backend.so", "--width=800", "--height=600", "--use-pixman")
 
 
 class WithoutADisplaySaysSoAndEnds(unittest.TestCase):
     """Without a display the program does not run unseen: it says on
-    standard error what is missing and ends with exit code 1 at once,
-    whichever video driver SDL would fall back to. It runs beside a copy of
-    the data, so that nothing but the display stops it."""
+    standard error what is missing, in its own line alone, and ends with
+    exit code 1 at once, whichever video driver SDL would fall back to. It
+    runs beside a copy of the data, so that nothing but the display stops
+    it, with or without a runtime folder where a Wayland socket would be."""
 
     def test_each_lack(self):
         set_display = ("Ghosttrail needs a display: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the screen "
                        "to open its window on.")
-        cases = [({}, set_display), ({"SDL_VIDEODRIVER": "x11"}, set_display),
-                 ({"DISPLAY": ":64999"}, "Ghosttrail needs a display, but none answers at DISPLAY=:64999.")]
+        runtime = {"XDG_RUNTIME_DIR": self.enterContext(tempfile.TemporaryDirectory())}
+        cases = [({}, set_display), (runtime, set_display), ({"SDL_VIDEODRIVER": "x11"}, set_display),
+                 ({"DISPLAY": ":64999"}, "Ghosttrail needs a display, but none answers at DISPLAY=:64999."),
+                 (runtime | {"WAYLAND_DISPLAY": "wayland-64999"},
+                  "Ghosttrail needs a display, but none answers at WAYLAND_DISPLAY=wayland-64999."),
+                 ({"SDL_VIDEODRIVER": "wayland"},
+                  "Ghosttrail cannot find the Wayland display WAYLAND_DISPLAY=wayland-0: XDG_RUNTIME_DIR, the folder "
+                  "of its socket, is not set to an absolute path.")]
         cases += [({"SDL_VIDEODRIVER": driver},
                    f"Ghosttrail needs a display it can open a window on, but SDL_VIDEODRIVER={driver} picks one "
                    f"that shows nothing: unset SDL_VIDEODRIVER, or set it to x11 or wayland.")
                   for driver in ("dummy", "offscreen", "evdev")]
         folder = self.enterContext(scratch_folder(options.source))
         bare = {name: value for name, value in os.environ.items()
-                if name not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-        for settings, last_line in cases:
+                if name not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
+        for settings, line in cases:
             with self.subTest(environment=settings):
                 ended = subprocess.run([program_file()], cwd=folder, env=bare | settings, capture_output=True,
                                        text=True, timeout=harness.PATIENCE)
                 self.assertEqual(ended.returncode, 1, ended.stderr)
-                self.assertEqual(ended.stderr.splitlines()[-1:], [last_line])
+                self.assertEqual(ended.stderr, line + "\n")
 
 
 class InstalledCopyKeepsAFolderPerUser(ProgramTest):
