@@ -172,6 +172,12 @@ class Screen:
         wait_for(f'the window "{self.caption(window)}" took no keyboard focus', lambda: self.try_focus(window),
                  explain=self.captions)
 
+    def unfocus(self):
+        """Takes the keyboard's focus from every window, as a click on
+        another program's window would."""
+        self.display.set_input_focus(X.NONE, X.RevertToNone, X.CurrentTime)
+        self.display.sync()
+
     def has_focus(self, window):
         focus = self.display.get_input_focus().focus
         try:
@@ -436,6 +442,12 @@ class Program:
             raise HarnessError(f"{name}: {len(pixels)} bytes, not the {width} x {height} x 3 = "
                                f"{width * height * 3} of the settings")
         return Capture(name, width, height, pixels)
+
+    def shown_picture(self, name, width=800, height=600):
+        """What the window shows, read from the screen, as a capture."""
+        window = self.screen.drawing(self.find_window())
+        pixels = window.get_image(0, 0, width, height, X.ZPixmap, 0xffffffff).data
+        return Capture(name, width, height, Image.frombytes("RGB", (width, height), pixels, "raw", "BGRX").tobytes())
 
     def capture_after(self, keys, name, seconds=0):
         """Presses a key (or a tuple of keys together), lets the program run

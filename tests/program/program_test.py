@@ -314,14 +314,15 @@ class OnWaylandAsOnX11(ProgramTest):
     a window on the private screen, next to the same program on X11: it
     presents frames, takes keys once a click has given it the focus, F
     writes the capture of a still model that X11 writes, the mouse turns the
-    camera by the angle it does on X11, and Escape ends it, with nothing on
-    standard error. Under a compositor with no seat (no keyboard, no
-    pointer) it says so and ends, or goes on on X11 where it may."""
+    camera by the angle it does on X11 (and not at all while the window
+    lacks the focus), and Escape ends it, with nothing on standard error.
+    Under a compositor with no seat (no keyboard, no pointer) it says so and
+    ends, or goes on on X11 where it may."""
 
     def still_and_turned(self, program):
         """After a click on the window, the model stopped in the passes'
         mode, the angles and the camera put back by R, captured; then turned
-        by the mouse, captured."""
+        by the mouse, captured. The program runs on."""
         program.wait_until_drawn()
         program.click()
         program.press("space")
@@ -330,24 +331,34 @@ class OnWaylandAsOnX11(ProgramTest):
         still = program.capture_after("r", "still")
         program.turn(60, -40)
         turned = program.capture("turned")
-        program.end_with_escape()
         return still, turned
 
     def test_as_on_x11(self):
         program = self.start(self.scratch())
         x11 = self.still_and_turned(program)
+        program.end_with_escape()
         self.assertEqual(program.standard_error(), "")
         check_differ("picture", *x11)
 
         shown = self.enterContext(harness.compositor(*WESTON_ON_THE_SCREEN, screen=self.screen))
         program = self.start(self.scratch(), env=os.environ | shown, own_windows=False, title=harness.WESTON_WINDOW)
         wayland = self.still_and_turned(program)
-        self.assertEqual(program.standard_error(), "")
-        # Measured here: the still pictures equal to the last pixel; after
-        # the turn 6 pixels in 441,600 differ, where one pixel more of the
-        # mouse's motion makes 8 % differ.
+        # Below the status rows, as the harness compares pictures (a channel
+        # 24 levels off in 0.2 % of the pixels). Measured here: the still
+        # pictures equal to the last pixel; after the turn 6 pixels in
+        # 441,600 differ, where one pixel more of mouse motion makes 8 %.
         for on_x11, on_wayland in zip(x11, wayland):
             check_same("picture", on_x11, on_wayland)
+        # Without the focus the window has no hold on the pointer: the mouse
+        # moving over it is the desktop's. The window is looked at, as no
+        # key reaches it; a click gives it the focus again.
+        before = program.shown_picture("before")
+        self.screen.unfocus()
+        program.turn(-50, 30)
+        check_same("picture", before, program.shown_picture("moved_without_the_focus"))
+        program.click()
+        program.end_with_escape()
+        self.assertEqual(program.standard_error(), "")
 
     def test_without_a_seat(self):
         cases = [
