@@ -1,12 +1,14 @@
 // SDL2 backend: the window system, display modes and GL windows of
 // platform/window.h and platform/gl_window.h.
 // Implemented: starting the video subsystem (only drivers that show windows
-// count), one window at a time with a compatibility-profile GL context,
-// windowed at the screen's top-left corner or fullscreen in an exact display
-// mode, buffer swaps, the client size, the window icon from data/icon.bmp.
+// count; a Wayland display that cannot serve is left out first), one window
+// at a time with a compatibility-profile GL context, windowed at the screen's
+// top-left corner or fullscreen in an exact display mode, buffer swaps, the
+// client size, the window icon from data/icon.bmp.
 // Missing: a window class (registering starts the window system, which stays
 // up to the end), a device context and pixel format of their own (the window
-// is its drawable and takes its format when made), more than one window.
+// is its drawable and takes its format when made), more than one window, a
+// place of the program's choosing on Wayland (the compositor places it).
 
 #include <SDL.h>
 
@@ -130,6 +132,8 @@ static std::vector<std::string> videoDrivers()
 // then undecorated either way.
 static bool keepFromUnusableWayland()
 {
+    // What an earlier start of the window system decided does not hold now.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     std::vector<std::string> drivers = videoDrivers();
     const auto wayland = std::find(drivers.begin(), drivers.end(), "wayland");
     if (wayland == drivers.end())
