@@ -64,6 +64,7 @@ int runProgram()
             if (!rebuildToggled())
                 return 0;
         }
+        keysSeenByFrame();
         if (quit) {
             message = WindowMessage{MessageKind::Quit, 0, 0, 0};
             break;

@@ -12,8 +12,9 @@
 // is split and each piece read as a line of its own.
 constexpr int pieceLength = 99;
 // A settings file is a few lines. Only its first megabyte is read, so a file
-// that grows without end cannot hold up the start; a piece that the limit
-// cuts is read as a line of its own, as a long line's pieces are.
+// that grows without end cannot hold up the start; a line that the limit
+// cuts is dropped, since its start alone could read as another value
+// ("width=640" cut to "width=64").
 constexpr size_t maxSettingsBytes = size_t{1} << 20;
 
 // A decimal integer: a sign, digits up to the first other character; no
@@ -108,8 +109,12 @@ bool readSettingsStream(FILE* file, Settings& into)
     bool askFullscreen = false;
     char piece[pieceLength + 1];
     size_t left = maxSettingsBytes;
-    while (left > 0 && readPiece(file, piece, left))
+    while (left > 0 && readPiece(file, piece, left)) {
+        const bool cutByTheLimit = left == 0 && std::strchr(piece, '\n') == nullptr && std::getc(file) != EOF;
+        if (cutByTheLimit)
+            break;
         applyPiece(piece, into, askFullscreen);
+    }
     // A file that cannot be read counts as missing.
     if (std::ferror(file))
         askFullscreen = true;

@@ -4,6 +4,14 @@
 #include "platform/virtual_keys.h"
 #include "records/key_table.h"
 
+static void setKey(size_t code, bool down)
+{
+    if (down)
+        pressKey(code);
+    else
+        releaseKey(code);
+}
+
 void handleWindowMessage(const WindowMessage& message)
 {
     switch (message.kind) {
@@ -16,15 +24,15 @@ void handleWindowMessage(const WindowMessage& message)
     case MessageKind::KeyDown:
     case MessageKind::KeyUp:
         if (message.param >= 0 && message.param < static_cast<int>(keyTable.size()))
-            keyTable[static_cast<size_t>(message.param)] = message.kind == MessageKind::KeyDown;
+            setKey(static_cast<size_t>(message.param), message.kind == MessageKind::KeyDown);
         break;
     case MessageKind::LButtonDown:
     case MessageKind::LButtonUp:
-        keyTable[vk::LeftButton] = message.kind == MessageKind::LButtonDown;
+        setKey(vk::LeftButton, message.kind == MessageKind::LButtonDown);
         break;
     case MessageKind::RButtonDown:
     case MessageKind::RButtonUp:
-        keyTable[vk::RightButton] = message.kind == MessageKind::RButtonDown;
+        setKey(vk::RightButton, message.kind == MessageKind::RButtonDown);
         break;
     case MessageKind::Size:
         if (scene)

@@ -174,7 +174,7 @@ void updateBlurTexture(const Scene& scene, BareFrame drawModelIntoTexture)
     glBindTexture(GL_TEXTURE_2D, scene.blurTexture);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, side, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, settings.width, settings.height);
+    scene.setClientViewport();
 }
 
 void setPassMaterial(GLfloat alpha)

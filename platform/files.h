@@ -18,3 +18,12 @@ FILE* createNewFile(const char* path);
 void removeFile(const char* path);
 // Renames from over to, replacing a file under that name.
 bool replaceFile(const char* from, const char* to);
+
+enum class RenameResult { Renamed, NameTaken, Failed };
+// Renames from to a name nothing stands under yet, in one step, so that a
+// file another process has just put there is never replaced: NameTaken
+// when something is there.
+RenameResult renameToFreeName(const char* from, const char* to);
+
+// This process's id: files named after it belong to it alone.
+unsigned long currentProcessId();

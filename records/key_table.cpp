@@ -1,6 +1,30 @@
 #include "records/key_table.h"
 
 KeyTable keyTable{};
+KeyEvents keyEvents{};
+
+void pressKey(size_t code)
+{
+    keyTable[code] = true;
+    keyEvents.downSinceFrame[code] = true;
+    keyEvents.upHeldBack[code] = false;
+}
+
+void releaseKey(size_t code)
+{
+    if (keyEvents.downSinceFrame[code])
+        keyEvents.upHeldBack[code] = true;
+    else
+        keyTable[code] = false;
+}
+
+void keysSeenByFrame()
+{
+    for (size_t code = 0; code < keyTable.size(); ++code)
+        if (keyEvents.upHeldBack[code])
+            keyTable[code] = false;
+    keyEvents = KeyEvents{};
+}
 
 bool takeKey(int code)
 {

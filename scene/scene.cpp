@@ -91,16 +91,13 @@ void Scene::resize(int32_t width, int32_t height)
 {
     viewportWidth = width;
     viewportHeight = height;
-    setViewport2D(width, height);
-}
-
-void Scene::setViewport2D(int32_t width, int32_t height)
-{
-    glViewport(0, 0, width, height == 0 ? 1 : height);
+    setClientViewport();
     // The configured size, not the client's: text space stays put when the
     // window is resized.
     loadTextSpaceProjection();
 }
+
+void Scene::setClientViewport() const { glViewport(0, 0, viewportWidth, viewportHeight == 0 ? 1 : viewportHeight); }
 
 void Scene::setPerspective()
 {
@@ -108,7 +105,7 @@ void Scene::setPerspective()
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // A client area without height is drawn into a viewport one pixel high
-    // (setViewport2D), so its aspect ratio is taken over that pixel.
+    // (setClientViewport), so its aspect ratio is taken over that pixel.
     const int32_t height = viewportHeight > 0 ? viewportHeight : 1;
     gluPerspective(45.0, static_cast<double>(viewportWidth) / static_cast<double>(height), 0.1, 100.0);
     glMatrixMode(GL_MODELVIEW);

@@ -29,10 +29,12 @@ public:
     // The fixed state: depth, shading, clear values, light 0, material.
     void initGL();
     // A new client size; a height of 0 (a minimised window) is kept as 0.
-    void resize(int32_t width, int32_t height);
-    // Viewport over the client size, text-space projection over the
+    // Sets the viewport over it and the text-space projection over the
     // configured size, model-view identity and current.
-    static void setViewport2D(int32_t width, int32_t height);
+    void resize(int32_t width, int32_t height);
+    // The viewport over the client size of the last resize; a client area
+    // without height gets a viewport one pixel high.
+    void setClientViewport() const;
     // Depth test on, the 45-degree perspective of the client size.
     void setPerspective();
     // Flat, filled and depth-free 2D over the configured size, for the overlay.

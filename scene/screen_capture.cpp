@@ -18,20 +18,46 @@ constexpr int captureNameCount = 99;
 
 std::string captureName(int index)
 {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "screen%02d.raw", index);
     return name;
 }
 
-std::string firstFreeCaptureName()
+constexpr int lastCaptureIndex = captureNameCount - 1;
+
+// The first index from `from` on whose name does not open for reading; the
+// last index when all are taken.
+int firstFreeCaptureIndex(int from)
 {
-    for (int index = 0; index < captureNameCount - 1; ++index) {
-        std::string name = captureName(index);
+    for (int index = from; index < lastCaptureIndex; ++index)
         // A folder opens too, so it counts as taken: no file can replace it.
-        if (!opensForReading(name.c_str()))
-            return name;
+        if (!opensForReading(captureName(index).c_str()))
+            return index;
+    return lastCaptureIndex;
+}
+
+// Gives the finished file the first free capture name. Another copy of the
+// program may take the same name meanwhile: its capture is never replaced,
+// this one moves on to the next free name. A name taken by something that
+// does not open for reading counts as free, and with all names taken
+// screen98.raw is replaced.
+bool claimCaptureName(const std::string& partName)
+{
+    for (int index = firstFreeCaptureIndex(0);; index = firstFreeCaptureIndex(index + 1)) {
+        const std::string name = captureName(index);
+        if (index == lastCaptureIndex)
+            return replaceFile(partName.c_str(), name.c_str());
+        switch (renameToFreeName(partName.c_str(), name.c_str())) {
+        case RenameResult::Renamed:
+            return true;
+        case RenameResult::Failed:
+            return false;
+        case RenameResult::NameTaken:
+            if (!opensForReading(name.c_str()))
+                return replaceFile(partName.c_str(), name.c_str());
+            break;
+        }
     }
-    return captureName(captureNameCount - 1);
 }
 
 // The size of the picture in bytes, or 0 when there is nothing to read: a
@@ -51,17 +77,18 @@ size_t pictureBytes(int32_t width, int32_t height)
     return rowBytes * static_cast<size_t>(height);
 }
 
-// The block goes to a temporary file beside the capture and is renamed over
-// the capture name only once it is written whole and closed, so a full disk
-// or a failed write never leaves a cut-off capture nor spoils the
-// screen98.raw already there. On failure the partial file is removed.
-bool writeWholeFile(const std::string& name, const uint8_t* bytes, size_t count)
+// The block goes to a temporary file of this process's own and takes a
+// capture name only once it is written whole and closed, so a full disk or
+// a failed write never leaves a cut-off capture nor spoils the screen98.raw
+// already there. On failure the temporary file is removed.
+bool writeWholeCapture(const uint8_t* bytes, size_t count)
 {
     std::string partName;
     FILE* file = nullptr;
     for (int attempt = 0; attempt < temporaryCaptureNameCount && file == nullptr; ++attempt) {
-        partName = temporaryCaptureName(name, attempt);
-        // What an interrupted capture left goes.
+        partName = temporaryCaptureName(attempt);
+        // What an interrupted capture of an earlier process with this id
+        // left goes; another process's temporary files are left alone.
         removeFile(partName.c_str());
         file = createNewFile(partName.c_str());
     }
@@ -69,7 +96,7 @@ bool writeWholeFile(const std::string& name, const uint8_t* bytes, size_t count)
         return false;
     const bool written = std::fwrite(bytes, 1, count, file) == count;
     const bool closed = std::fclose(file) == 0;
-    if (written && closed && replaceFile(partName.c_str(), name.c_str()))
+    if (written && closed && claimCaptureName(partName))
         return true;
     std::remove(partName.c_str());
     return false;
@@ -77,9 +104,10 @@ bool writeWholeFile(const std::string& name, const uint8_t* bytes, size_t count)
 
 } // namespace
 
-std::string temporaryCaptureName(const std::string& name, int attempt)
+std::string temporaryCaptureName(int attempt)
 {
-    return attempt == 0 ? name + ".part" : name + "." + std::to_string(attempt) + ".part";
+    const std::string owned = "screen.raw." + std::to_string(currentProcessId());
+    return attempt == 0 ? owned + ".part" : owned + "." + std::to_string(attempt) + ".part";
 }
 
 bool writeScreenCapture(int32_t width, int32_t height)
@@ -103,7 +131,7 @@ bool writeScreenCapture(int32_t width, int32_t height)
                     rowBytes);
     bottomRowFirst.reset();
 
-    return writeWholeFile(firstFreeCaptureName(), topRowFirst.get(), byteCount);
+    return writeWholeCapture(topRowFirst.get(), byteCount);
 }
 
 // What the program shows is the configured size, anchored at the bottom

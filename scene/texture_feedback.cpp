@@ -4,7 +4,6 @@
 #include "platform/virtual_keys.h"
 #include "records/blur_state.h"
 #include "records/key_table.h"
-#include "records/settings.h"
 
 // Modes 0 and 1: at the blur rate the faded blur texture and the model are
 // drawn into a small viewport of the texture's size and copied back into
@@ -47,7 +46,7 @@ void Scene::updateBlurTexture()
     drawModelIntoTexture();
     copyIntoBlurTexture();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, settings.width, settings.height);
+    setClientViewport();
 }
 
 void Scene::drawModelIntoTexture()

@@ -1,11 +1,15 @@
 // POSIX backend: the file calls of platform/files.h, for the SDL2 build.
-// Implemented: all of them, through open, fopen's exclusive mode, unlink and
-// rename.
+// Implemented: all of them, through open, fopen's exclusive mode, unlink,
+// rename, and renameat2 without replacing (or link and unlink on a file
+// system without it).
 // Missing: nothing.
 
 #include "platform/files.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,3 +50,23 @@ FILE* createNewFile(const char* path) { return std::fopen(path, "wbx"); }
 void removeFile(const char* path) { unlink(path); }
 
 bool replaceFile(const char* from, const char* to) { return std::rename(from, to) == 0; }
+
+RenameResult renameToFreeName(const char* from, const char* to)
+{
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return RenameResult::Renamed;
+    if (errno == EEXIST)
+        return RenameResult::NameTaken;
+    if (errno != EINVAL && errno != ENOSYS)
+        return RenameResult::Failed;
+#endif
+    // A file system that cannot rename without replacing: a second link
+    // claims the name just as well, then the first goes.
+    if (link(from, to) != 0)
+        return errno == EEXIST ? RenameResult::NameTaken : RenameResult::Failed;
+    unlink(from);
+    return RenameResult::Renamed;
+}
+
+unsigned long currentProcessId() { return static_cast<unsigned long>(getpid()); }

@@ -1,6 +1,6 @@
 // Win32 backend: the file calls of platform/files.h.
-// Implemented: all of them, through CreateFileA, _open, DeleteFileA and
-// MoveFileExA.
+// Implemented: all of them, through CreateFileA, _open, DeleteFileA,
+// MoveFileExA and GetCurrentProcessId.
 // Missing: nothing.
 
 #include "platform/files.h"
@@ -59,3 +59,15 @@ FILE* createNewFile(const char* path)
 void removeFile(const char* path) { DeleteFileA(path); }
 
 bool replaceFile(const char* from, const char* to) { return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0; }
+
+RenameResult renameToFreeName(const char* from, const char* to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move fails where a file is.
+    if (MoveFileExA(from, to, 0))
+        return RenameResult::Renamed;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameResult::NameTaken
+                                                                        : RenameResult::Failed;
+}
+
+unsigned long currentProcessId() { return GetCurrentProcessId(); }

@@ -3,18 +3,22 @@
 // into window messages; the screen saver and monitor power-down kept off.
 // Missing: nothing the program reads.
 
+#include <algorithm>
+
 #include "platform/backend.h"
 #include "platform/win32/win32_state.h"
 
 // The window may be made no larger than a new one may be: beyond that the
 // GL's buffers would take gigabytes. The limit is on the client area; the
-// system asks for the whole window's.
+// system asks for the whole window's. It only ever lowers the system's own
+// limit, which keeps a window fitted to a smaller screen.
 static LRESULT limitWindowSize(HWND window, MINMAXINFO& limits)
 {
     RECT frame{0, 0, largestWindowSide, largestWindowSide};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
-    limits.ptMaxTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+    limits.ptMaxTrackSize.x = std::min(limits.ptMaxTrackSize.x, frame.right - frame.left);
+    limits.ptMaxTrackSize.y = std::min(limits.ptMaxTrackSize.y, frame.bottom - frame.top);
     return 0;
 }
 

@@ -54,6 +54,36 @@ TEST_F(MainLoopTest, MinimisedWindowPresentsWithoutDrawing)
     EXPECT_EQ(script.presentedFrames, 3);
 }
 
+TEST_F(MainLoopTest, TapsShorterThanAFrameAreSeenByTheNextFrame)
+{
+    writeSettings("width=320\nheight=240\nfullscreen=no\n");
+    // Each present records whether the frame just drawn saw W and S down.
+    std::string seen;
+    script.onPresent = [&] {
+        seen += keyTable[vk::letter('W')] ? 'W' : '-';
+        seen += keyTable[vk::letter('S')] ? 'S' : '-';
+        seen += ' ';
+    };
+    const int spaceTaps = 2;
+    script.messages = {
+        // Space down and up before a frame: that frame still switches the mode.
+        key(MessageKind::KeyDown, vk::Space), key(MessageKind::KeyUp, vk::Space), endOfBatch(),
+        // W held across two frames goes up at its key-up, as it always did;
+        // S tapped between two frames is seen by one frame only.
+        key(MessageKind::KeyDown, vk::letter('W')), endOfBatch(), endOfBatch(),
+        key(MessageKind::KeyUp, vk::letter('W')), key(MessageKind::KeyDown, vk::letter('S')),
+        key(MessageKind::KeyUp, vk::letter('S')), endOfBatch(), endOfBatch(),
+        // Two taps before one frame act once; pressed again it stays down.
+        key(MessageKind::KeyDown, vk::Space), key(MessageKind::KeyUp, vk::Space),
+        key(MessageKind::KeyDown, vk::Space), key(MessageKind::KeyUp, vk::Space), endOfBatch(),
+        key(MessageKind::KeyDown, vk::Escape), key(MessageKind::KeyUp, vk::Escape)};
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(seen, "-- W- W- -S -- -- ");
+    EXPECT_EQ(static_cast<int>(blurState.mode), spaceTaps);
+    EXPECT_EQ(framesDrawn(), 7);
+    EXPECT_EQ(script.presentedFrames, 6);
+}
+
 TEST_F(MainLoopTest, MissingSettingsAskAboutFullscreen)
 {
     ScratchFolder::remove("data/init.txt");

@@ -156,16 +156,28 @@ TEST(SettingsFile, OnlyTheFirstMegabyteIsRead)
 {
     constexpr size_t megabyte = size_t{1} << 20;
     const std::string head = "width=640\n";
-    const std::string filler(megabyte - head.size() - 9, '\n');
-    // "height=480" begins 9 bytes before the end of the first megabyte and
-    // ends after it: its last piece inside is "height=48".
     const ScratchFolder folder(ScratchFolder::Contents::Nothing);
-    Settings read;
-    const std::string path = ScratchFolder::write("init.txt", head + filler + "height=480\ncolorbit=32\n");
-    EXPECT_FALSE(readSettingsFile(path.c_str(), read));
-    EXPECT_EQ(read.width, 640);
-    EXPECT_EQ(read.height, 48);
-    EXPECT_EQ(read.colorBits, 16);
+    struct Case {
+        const char* what;
+        std::string tail;
+        int32_t height;
+    };
+    // Each tail starts 9 bytes before the end of the first megabyte.
+    const Case cases[] = {
+        {"a line the limit cuts is dropped", "height=480\ncolorbit=32\n", 600},
+        {"a line that ends with the file is read", "height=48", 48},
+        {"a line that ends at the limit is read", "height=4\ncolorbit=32\n", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string filler(megabyte - head.size() - 9, '\n');
+        Settings read;
+        const std::string path = ScratchFolder::write("init.txt", head + filler + c.tail);
+        EXPECT_FALSE(readSettingsFile(path.c_str(), read));
+        EXPECT_EQ(read.width, 640);
+        EXPECT_EQ(read.height, c.height);
+        EXPECT_EQ(read.colorBits, 16);
+    }
 }
 
 TEST(SettingsFile, ShippedFileOpensAWindowedStart)

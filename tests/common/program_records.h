@@ -11,6 +11,7 @@ inline void resetProgramRecords()
 {
     settings = Settings{};
     keyTable = KeyTable{};
+    keyEvents = KeyEvents{};
     blurState = BlurState{};
     renderWindow = RenderWindow{};
     errorFlag = false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #ifndef _WIN32
@@ -86,6 +87,33 @@ TEST_F(FilesTest, AnythingButARegularFileCountsAsMissing)
         if (opened)
             std::fclose(opened);
     }
+}
+
+std::string fileText(const std::string& name)
+{
+    std::ifstream file(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// What another process put under the name stays as it was; the file to be
+// renamed stays too, for the caller to try another name.
+TEST_F(FilesTest, RenameToAFreeNameNeverReplaces)
+{
+    const std::string from = path("from");
+    std::ofstream(from, std::ios::binary) << "new";
+    std::ofstream(path("taken"), std::ios::binary) << "theirs";
+    fs::create_directory(path("folder"));
+    for (const char* taken : {"taken", "folder"}) {
+        SCOPED_TRACE(taken);
+        EXPECT_EQ(renameToFreeName(from.c_str(), path(taken).c_str()), RenameResult::NameTaken);
+        EXPECT_EQ(fileText(from), "new");
+    }
+    EXPECT_EQ(fileText(path("taken")), "theirs");
+
+    EXPECT_EQ(renameToFreeName(from.c_str(), path("free").c_str()), RenameResult::Renamed);
+    EXPECT_EQ(fileText(path("free")), "new");
+    EXPECT_FALSE(fs::exists(from));
+    EXPECT_EQ(renameToFreeName(from.c_str(), path("other").c_str()), RenameResult::Failed) << "nothing to rename";
 }
 
 } // namespace

@@ -70,9 +70,12 @@ class Screen:
     """The private X server: its top-level windows, its keyboard and the
     frames a window presents."""
 
-    def __init__(self):
-        require_private_screen()
-        self.display = xdisplay.Display()
+    def __init__(self, name=None):
+        """The test's private screen, or, by its name, another that the test
+        made itself."""
+        if name is None:
+            require_private_screen()
+        self.display = xdisplay.Display(name)
         for extension in ("XTEST", "DAMAGE"):
             if not self.display.has_extension(extension):
                 raise HarnessError(f"the X server {os.environ['DISPLAY']} lacks the {extension} extension")
@@ -273,6 +276,10 @@ class Frames:
         wait_for(f"{what}: the program presented fewer than {frames} frames",
                  lambda: self.count() - start >= frames or done())
 
+    def resized(self, width, height):
+        self.count()
+        self.full_area = width * height
+
     def forget(self):
         # The window may be gone already, and its damage with it.
         protocol = self.screen.display.display
@@ -312,9 +319,12 @@ class Program:
     def stop(self):
         """Ends the program if it still runs, and lets go of any key."""
         try:
-            self.screen.release_keys()
-            if self.frames:
-                self.frames.forget()
+            # A screen made for the program alone ends with it.
+            with contextlib.suppress(xerror.ConnectionClosedError):
+                if self.screen:
+                    self.screen.release_keys()
+                if self.frames:
+                    self.frames.forget()
         finally:
             if self.process.poll() is None:
                 with contextlib.suppress(ProcessLookupError):
@@ -372,9 +382,18 @@ class Program:
     def press(self, *keys):
         """Presses keys together on the program's window and lets them go as
         a finger does: after a tenth of a second, and not before the program
-        drew a frame while they were down (a press and release between two
-        frames would be read as no press at all)."""
+        drew a frame while they were down."""
         self.hold(PRESS_SECONDS, *keys)
+
+    def tap(self, *keys):
+        """Presses keys and lets them go at once, as a quick finger does
+        while frames are slow: the press and the release both reach the
+        program before the frame that reads them. Returns once the program
+        has presented two more frames, or ended."""
+        self.focus()
+        self.screen.key_down(*keys)
+        self.screen.key_up(*keys)
+        self.frames.wait(2, f"after a tap of {'+'.join(keys)}", self.no_more_frames)
 
     def hold(self, seconds, *keys):
         self.focus()
@@ -426,12 +445,32 @@ class Program:
         time.sleep(seconds)
         self.frames.wait(1, f"after {seconds} s", self.no_more_frames)
 
-    def capture(self, name, width=800, height=600):
-        """Presses F and reads the capture under the first free name (the
-        program renames it there once it is written whole), then removes
-        it, so that the next capture takes that name again."""
+    def resize(self, width, height):
+        """Resizes the window from outside, as a window manager would, and
+        waits until the program has presented frames at the new size."""
+        self.find_window().configure(width=width, height=height)
+        self.screen.display.sync()
+        wait_for(f"the window did not take the size {width} x {height}",
+                 lambda: self.client_geometry()[2:] == (width, height))
+        self.frames.resized(width, height)
+        self.frames.wait(FRAMES_PER_PRESS, f"after the resize to {width} x {height}", self.no_more_frames)
+
+    def picture(self):
+        """What the window shows now, read from the X server."""
+        window = self.screen.drawing(self.find_window())
+        size = window.get_geometry()
+        image = window.get_image(0, 0, size.width, size.height, X.ZPixmap, 0xFFFFFFFF)
+        return Image.frombytes("RGB", (size.width, size.height), image.data, "raw", "BGRX")
+
+    def capture(self, name, width=800, height=600, tap=False):
+        """Presses F (or taps it) and reads the capture under the first free
+        name (the program renames it there once it is written whole), then
+        removes it, so that the next capture takes that name again."""
         path = os.path.join(self.captures, "screen00.raw")
-        self.press("f")
+        if tap:
+            self.tap("f")
+        else:
+            self.press("f")
         wait_for(f"F wrote no capture for {name}", lambda: os.path.exists(path))
         with open(path, "rb") as file:
             pixels = file.read()
@@ -569,6 +608,35 @@ def end_process_group(process, seconds=10):
         with contextlib.suppress(ProcessLookupError):
             os.killpg(process.pid, signal.SIGKILL)
         process.wait()
+
+
+@contextlib.contextmanager
+def running_on_another_screen(source_dir, command, folder):
+    """The program on a private screen of its own, beside the test's, for
+    what needs a second keyboard: tests/on_private_screen.sh makes the
+    screen, names it and runs the program there, and ends with it. Yields
+    the screen and the program, both ended whatever happens."""
+    with tempfile.TemporaryDirectory() as names:
+        name_file = os.path.join(names, "display")
+        script = os.path.join(source_dir, "tests", "on_private_screen.sh")
+        named = [script, "sh", "-c", 'echo "$DISPLAY" >"$0.new" && mv "$0.new" "$0" && exec "$@"', name_file]
+        # Its windows carry the program's process id, not the script's.
+        program = Program(None, named + list(command), folder, own_windows=False)
+        try:
+            def named_screen():
+                if program.ended():
+                    raise HarnessError(f"the second screen ended with {program.process.returncode}; standard "
+                                       f"error: {program.standard_error()!r}")
+                return os.path.exists(name_file)
+            wait_for("the second private screen did not start", named_screen)
+            with open(name_file) as file:
+                program.screen = Screen(file.read().strip())
+            yield program.screen, program
+        finally:
+            program.stop()
+            if program.screen:
+                with contextlib.suppress(xerror.ConnectionClosedError):
+                    program.screen.close()
 
 
 @contextlib.contextmanager

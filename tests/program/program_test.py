@@ -23,9 +23,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from harness import (HarnessError, Screen, check_blue, check_dark, check_differ, check_lit,  # noqa: E402
+from harness import (HarnessError, Screen, brightness, check_blue, check_dark, check_differ, check_lit,  # noqa: E402
                      check_no_blue, check_same, check_shaded, check_sharper, check_sparser, looks_same, running,
-                     scratch_folder, wait_for, write_settings)
+                     scratch_folder, share_above, wait_for, write_settings)
 
 # Filled from the command line.
 options = argparse.Namespace()
@@ -198,6 +198,103 @@ class KeysShowOnCaptures(ProgramTest):
         check_sparser(wireframe, still)
         check_same("picture", still, filled_again)
         program.end_with_escape()
+
+
+class QuickTapsReachSlowFrames(ProgramTest):
+    """Keys pressed and let go at once, both before the frame that reads
+    them, as a quick finger taps while frames are slow (the multi-pass mode
+    with some 40 passes): Space still switches the mode, F writes one
+    capture, Escape ends the program."""
+
+    def test_taps(self):
+        program = self.start(self.scratch())
+        program.focus()
+        program.press("space")
+        program.press("space")
+        # M held at the keyboard's repeat rate adds a pass at each repeat.
+        program.screen.keyboard_repeats(True)
+        program.hold(2, "m")
+        program.screen.keyboard_repeats(False)
+        passes = program.capture("passes", tap=True)
+        check_dark("rows2and3", passes)
+        program.tap("space")
+        check_lit("rows2and3", program.capture("texture", tap=True))
+        program.tap("Escape")
+        program.expect_exit(0)
+
+
+class ResizedWindowIsFilled(ProgramTest):
+    """A window resized from outside, smaller and larger than configured,
+    shows its picture over the whole client area in each of the three
+    modes: the status rows along its top edge, the model at its middle."""
+
+    def check_fills(self, picture):
+        width, height = picture.size
+        # The status rows' first row of text, over the configured text space
+        # stretched across the window.
+        band = picture.crop((0, 0, width * 440 // 800, height * 16 // 600))
+        self.assertGreater(share_above(brightness(band), harness.DRAWN), 0.01, "no status row at the top edge")
+        below = brightness(picture.crop((0, height * 48 // 600, width, height)))
+        left, top, right, bottom = below.point(lambda value: 255 if value > harness.DRAWN else 0).getbbox()
+        middle = ((left + right) / 2 / width, (top + bottom + 2 * height * 48 // 600) / 2 / height)
+        self.assertAlmostEqual(middle[0], 0.5, delta=0.1, msg=f"the model's middle, across: {middle}")
+        self.assertAlmostEqual(middle[1], 0.5, delta=0.1, msg=f"the model's middle, down: {middle}")
+
+    def test_resizes(self):
+        program = self.start(self.scratch())
+        program.focus()
+        for width, height in ((600, 450), (1100, 850)):
+            program.resize(width, height)
+            for mode in ("texture", "texture_on_top", "passes"):
+                with self.subTest(size=(width, height), mode=mode):
+                    program.run_for(0.2)
+                    self.check_fills(program.picture())
+                program.press("space")
+        program.end_with_escape()
+
+
+class TwoCopiesCaptureIntoOneFolder(ProgramTest):
+    """Two copies of the program in one folder, each on a screen of its own,
+    press F at the same moments again and again: every capture lands under a
+    name of its own, none lost and none replaced by the other copy's. The
+    second copy speaks Slovak (Ctrl+L), so its mode label tells whose each
+    capture is."""
+
+    PRESSES = 20
+
+    def test_two_copies(self):
+        folder = self.scratch()
+        english = self.start(folder)
+        _, slovak = self.keep_until_the_end(harness.running_on_another_screen(options.source, [program_file()],
+                                                                              folder))
+        slovak.press("Control_L", "l")
+        programs = (english, slovak)
+        references = [program.capture(name) for program, name in zip(programs, ("english", "slovak"))]
+        for _ in range(self.PRESSES):
+            for program in programs:
+                program.focus()
+                program.screen.key_down("f")
+            for program in programs:
+                program.frames.wait(harness.FRAMES_PER_PRESS, "while F was down", program.no_more_frames)
+            for program in programs:
+                program.screen.key_up("f")
+        names = [f"screen{index:02d}.raw" for index in range(2 * self.PRESSES)]
+        wait_for("the captures", lambda: all(os.path.exists(os.path.join(folder, name)) for name in names),
+                 explain=lambda: f"in the folder: {sorted(os.listdir(folder))}")
+        english.end_with_escape()
+        # The second screen ends with its program, so Escape is let go at
+        # once, before it can be let go of a screen that is gone.
+        slovak.focus()
+        slovak.screen.key_down("Escape")
+        slovak.screen.key_up("Escape")
+        slovak.expect_exit(0)
+        self.assertEqual(sorted(name for name in os.listdir(folder) if name != "data"), names)
+        owners = []
+        for name in names:
+            with open(os.path.join(folder, name), "rb") as file:
+                capture = harness.Capture(name, 800, 600, file.read())
+            owners.append([looks_same("label", capture, reference) for reference in references].index(True))
+        self.assertEqual((owners.count(0), owners.count(1)), (self.PRESSES, self.PRESSES), owners)
 
 
 class F1WithoutTheModeOffersAWindow(ProgramTest):
@@ -504,6 +601,26 @@ class InstalledCopyKeepsAFolderPerUser(ProgramTest):
                 self.assertFalse(os.path.islink(own_bitmap))
                 self.assertEqual(os.listdir(elsewhere), [])
                 self.assertEqual(files_under(prefix), installed_files)
+
+
+    def test_starts_at_once(self):
+        """A new user who starts it several times at once: every launcher
+        sets up the user's folder and starts the program. The program is a
+        stand-in that ends at once, so the starts really overlap."""
+        prefix = self.install()
+        launcher = os.path.join(prefix, options.installed_launcher)
+        with open(os.path.join(prefix, options.installed_program), "w") as file:
+            file.write("#!/bin/sh\nexit 0\n")
+        installed_settings = os.path.join(prefix, options.installed_data, "init.txt")
+        for _ in range(30):
+            with tempfile.TemporaryDirectory() as home:
+                env = dict(os.environ, HOME=home)
+                env.pop("XDG_DATA_HOME", None)
+                starts = [subprocess.Popen([launcher], env=env, stderr=subprocess.PIPE, text=True) for _ in range(3)]
+                ended = [(start.communicate(timeout=harness.PATIENCE)[1], start.returncode) for start in starts]
+                self.assertEqual(ended, [("", 0)] * 3)
+                self.assertTrue(filecmp.cmp(os.path.join(home, ".local/share/ghosttrail/data/init.txt"),
+                                            installed_settings, shallow=False))
 
 
 def files_under(folder):

@@ -56,7 +56,7 @@ TEST_F(FrameCaptureTest, AFolderThatCannotBeWrittenLeavesNoFileAndFramesGoOn)
     // Windows keeps a working folder from being removed; folders under
     // every temporary name stop the capture just as surely.
     for (int attempt = 0; attempt < temporaryCaptureNameCount; ++attempt)
-        std::filesystem::create_directory(temporaryCaptureName("screen00.raw", attempt));
+        std::filesystem::create_directory(temporaryCaptureName(attempt));
     keyTable[vk::letter('F')] = true;
     frame(0.05);
     EXPECT_FALSE(keyTable[vk::letter('F')]);

@@ -136,13 +136,15 @@ TEST_F(OverlayTest, HelpShowsItsLinesInEitherLanguage)
     keyTable[vk::letter('H')] = true;
     for (const ExpectedText& text : {ExpectedText{15, 3, "Program: Ghosttrail", 0}, ExpectedText{10, 5, "Controls:", 0},
                                      ExpectedText{15, 6, "space - change way to create blur", 1},
+                                     ExpectedText{15, 25, "WS, AD, XE - rotate object in axis x, y, z", 1},
                                      ExpectedText{15, 31, "H - help", 1}}) {
         firstFrame();
         expectText(text);
     }
     settings.english = false;
     for (const ExpectedText& text :
-         {ExpectedText{10, 5, "Pouzivane klavesy:", 0}, ExpectedText{15, 22, "L - zapne/vypne svetlo", 1}}) {
+         {ExpectedText{10, 5, "Pouzivane klavesy:", 0}, ExpectedText{15, 22, "L - zapne/vypne svetlo", 1},
+          ExpectedText{15, 26, "W a zaroven S - stop rotacia x, podobne aj pre osi y,z", 1}}) {
         firstFrame();
         expectText(text);
     }

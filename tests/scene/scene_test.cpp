@@ -171,6 +171,29 @@ TEST_F(SceneTest, ResizedWindowKeepsTheTextSpaceAndChangesTheAspect)
     EXPECT_FLOAT_EQ(projection[5] / projection[0], 200.0f / 400.0f);
 }
 
+TEST_F(SceneTest, EveryTechniqueDrawsOverTheResizedClientArea)
+{
+    buildScene();
+    // Smaller and larger than configured; the texture modes update in every
+    // frame of 0.05 s at the blur rate of 25, and the multi-pass mode follows.
+    const int sizes[][2] = {{width / 2, height / 2}, {width * 3 / 2, height * 2}};
+    for (const auto& [clientWidth, clientHeight] : sizes) {
+        scene->resize(clientWidth, clientHeight);
+        for (BlurMode mode : {BlurMode::Texture, BlurMode::TextureWithModel, BlurMode::MultiPass}) {
+            SCOPED_TRACE(::testing::Message() << clientWidth << " x " << clientHeight << ", mode "
+                                              << static_cast<int>(mode));
+            blurState.mode = mode;
+            frame(0.05);
+            GLint viewport[4] = {};
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            EXPECT_EQ(viewport[0], 0);
+            EXPECT_EQ(viewport[1], 0);
+            EXPECT_EQ(viewport[2], clientWidth);
+            EXPECT_EQ(viewport[3], clientHeight);
+        }
+    }
+}
+
 TEST_F(SceneTest, PlaceholderAddsNothingBeforeTheFirstUpdate)
 {
     buildScene();

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "platform/files.h"
 #include "platform/gl.h"
 #include "scene/screen_capture.h"
 #include "tests/common/gl_test_context.h"
@@ -323,16 +324,27 @@ TEST_F(ScreenCaptureTest, FailsWithoutAPictureToHold)
     }
 }
 
+// Another copy of the program capturing into the same folder has a
+// temporary file of its own there; this one leaves it alone.
+TEST_F(ScreenCaptureTest, LeavesOtherProcessesTemporaryFilesAlone)
+{
+    const std::string theirs = "screen.raw." + std::to_string(currentProcessId() + 1) + ".part";
+    std::ofstream(theirs, std::ios::binary) << "half a capture";
+    ASSERT_TRUE(writeScreenCapture(windowWidth, windowHeight));
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{theirs, "screen00.raw"}));
+    EXPECT_EQ(fileBytes(theirs).size(), std::string("half a capture").size());
+}
+
 // A folder left under a temporary name, by a crash or by hand, only moves
 // the capture on to another temporary name.
 TEST_F(ScreenCaptureTest, WritesPastFoldersUnderTheTemporaryNames)
 {
-    EXPECT_EQ(temporaryCaptureName("screen00.raw", 0), "screen00.raw.part");
+    EXPECT_EQ(temporaryCaptureName(0), "screen.raw." + std::to_string(currentProcessId()) + ".part");
     for (const int folders : {1, 3}) {
         SCOPED_TRACE(std::to_string(folders) + " folders");
         std::vector<std::string> expectedEntries{"screen00.raw"};
         for (int taken = 0; taken < folders; ++taken) {
-            expectedEntries.push_back(temporaryCaptureName("screen00.raw", taken));
+            expectedEntries.push_back(temporaryCaptureName(taken));
             fs::create_directory(expectedEntries.back());
         }
         std::sort(expectedEntries.begin(), expectedEntries.end());
@@ -352,7 +364,7 @@ TEST_F(ScreenCaptureTest, FailsWhenTheWorkingFolderIsGone)
     ASSERT_EQ(rmdir(folder.path().c_str()), 0);
     EXPECT_FALSE(writeScreenCapture(windowWidth, windowHeight));
     EXPECT_FALSE(fs::exists("screen00.raw"));
-    EXPECT_FALSE(fs::exists("screen00.raw.part"));
+    EXPECT_FALSE(fs::exists(temporaryCaptureName(0)));
 }
 
 // The limit on file size binds root too; past it a write fails as on a

@@ -110,14 +110,20 @@ TEST_F(MessageTranslation, QueuedMessagesAreDispatchedAndPostedQuitComesFirst)
 TEST_F(MessageTranslation, WindowGrowsNoLargerThanTheLargestSide)
 {
     const HWND handle = reinterpret_cast<HWND>(window.window);
-    MINMAXINFO limits{};
-    limits.ptMaxTrackSize = {32767, 32767};
-    send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     RECT frame{0, 0, largestWindowSide, largestWindowSide};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(handle, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(handle, GWL_EXSTYLE)));
-    EXPECT_EQ(limits.ptMaxTrackSize.x, frame.right - frame.left);
-    EXPECT_EQ(limits.ptMaxTrackSize.y, frame.bottom - frame.top);
+    // The system's limit: beyond ours it is lowered to ours, below ours
+    // (a small screen's) it stays.
+    const POINT ours{frame.right - frame.left, frame.bottom - frame.top};
+    const POINT cases[][2] = {{{32767, 32767}, ours}, {{1290, 1060}, {1290, 1060}}, {{32767, 1060}, {ours.x, 1060}}};
+    for (const auto& [system, expected] : cases) {
+        MINMAXINFO limits{};
+        limits.ptMaxTrackSize = system;
+        send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        EXPECT_EQ(limits.ptMaxTrackSize.x, expected.x) << system.x << " x " << system.y;
+        EXPECT_EQ(limits.ptMaxTrackSize.y, expected.y) << system.x << " x " << system.y;
+    }
 
     SetWindowPos(handle, nullptr, 0, 0, 32767, 32767, SWP_NOZORDER | SWP_NOACTIVATE);
     int width = 0;
