@@ -482,12 +482,6 @@ class Program:
                                f"{width * height * 3} of the settings")
         return Capture(name, width, height, pixels)
 
-    def shown_picture(self, name, width=800, height=600):
-        """What the window shows, read from the screen, as a capture."""
-        window = self.screen.drawing(self.find_window())
-        pixels = window.get_image(0, 0, width, height, X.ZPixmap, 0xffffffff).data
-        return Capture(name, width, height, Image.frombytes("RGB", (width, height), pixels, "raw", "BGRX").tobytes())
-
     def capture_after(self, keys, name, seconds=0):
         """Presses a key (or a tuple of keys together), lets the program run
         for the seconds given, then captures 800 x 600."""

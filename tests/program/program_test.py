@@ -462,10 +462,12 @@ class OnWaylandAsOnX11(ProgramTest):
         # Without the focus the window has no hold on the pointer: the mouse
         # moving over it is the desktop's. The window is looked at, as no
         # key reaches it; a click gives it the focus again.
-        before = program.shown_picture("before")
+        def shown(name):
+            return harness.Capture(name, 800, 600, program.picture().tobytes())
+        before = shown("before")
         self.screen.unfocus()
         program.turn(-50, 30)
-        check_same("picture", before, program.shown_picture("moved_without_the_focus"))
+        check_same("picture", before, shown("moved_without_the_focus"))
         program.click()
         program.end_with_escape()
         self.assertEqual(program.standard_error(), "")
