@@ -127,10 +127,10 @@ static std::vector<std::string> videoDrivers()
 // Keeps SDL from a Wayland display it cannot use: one that no socket name
 // leads to (libwayland would complain on standard error) or a compositor
 // without a seat (SDL 2.26 would crash). SDL then tries the other drivers
-// it may; with none left the program says why. Also keeps libdecor from
-// complaining where it has nothing to draw decorations with: the window is
-// then undecorated either way.
-static bool keepFromUnusableWayland()
+// it may; why Wayland could not serve is left in whyNotWayland, for when
+// none of them can either. Also keeps libdecor from complaining where it has
+// nothing to draw decorations with: the window is undecorated either way.
+static bool keepFromUnusableWayland(std::string& whyNotWayland)
 {
     // What an earlier start of the window system decided does not hold now.
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -144,8 +144,9 @@ static bool keepFromUnusableWayland()
     if (display == WaylandDisplay::Usable || display == WaylandDisplay::Absent)
         return true;
     drivers.erase(wayland);
+    whyNotWayland = unusableWaylandLine(display);
     if (drivers.empty())
-        return refuse(unusableWaylandLine(display));
+        return refuse(whyNotWayland);
     std::string others;
     for (const std::string& driver : drivers)
         others += (others.empty() ? "" : ",") + driver;
@@ -157,14 +158,15 @@ bool backend::startWindowSystem()
 {
     if (sdl.videoReady)
         return true;
-    if (!keepFromUnusableWayland())
+    std::string whyNotWayland;
+    if (!keepFromUnusableWayland(whyNotWayland))
         return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return refuse(missingDisplayLine(false));
+        return refuse(whyNotWayland.empty() ? missingDisplayLine(false) : whyNotWayland);
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || !showsWindows(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return refuse(missingDisplayLine(true));
+        return refuse(whyNotWayland.empty() ? missingDisplayLine(true) : whyNotWayland);
     }
     SDL_DisableScreenSaver();
     sdl.onWayland = SDL_strcmp(driver, "wayland") == 0;

@@ -473,16 +473,19 @@ class OnWaylandAsOnX11(ProgramTest):
         self.assertEqual(program.standard_error(), "")
 
     def test_without_a_seat(self):
+        no_seat = ("Ghosttrail needs a keyboard and a mouse, but the Wayland compositor at "
+                   "WAYLAND_DISPLAY=wayland-ghosttrail has no seat (no keyboard, no pointer).\n")
         cases = [
-            # SDL_VIDEODRIVER, the exit code, standard error
-            ("wayland", 1, "Ghosttrail needs a keyboard and a mouse, but the Wayland compositor at "
-                           "WAYLAND_DISPLAY=wayland-ghosttrail has no seat (no keyboard, no pointer).\n"),
-            ("wayland,x11", 0, ""),
+            # what changes in the environment (None: unset), the exit code, standard error
+            ({"SDL_VIDEODRIVER": "wayland"}, 1, no_seat),
+            ({"SDL_VIDEODRIVER": None, "DISPLAY": None}, 1, no_seat),
+            ({"SDL_VIDEODRIVER": "wayland,x11"}, 0, ""),
         ]
         seatless = self.enterContext(harness.compositor("--backend=headless-backend.so"))
-        for drivers, code, said in cases:
-            with self.case(SDL_VIDEODRIVER=drivers):
-                program = self.start(self.scratch(), env=os.environ | seatless | {"SDL_VIDEODRIVER": drivers})
+        for changes, code, said in cases:
+            with self.case(environment=changes):
+                env = {name: value for name, value in (os.environ | seatless | changes).items() if value is not None}
+                program = self.start(self.scratch(), env=env)
                 if code == 0:
                     program.end_with_escape()
                 else:
