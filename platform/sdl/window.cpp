@@ -127,9 +127,10 @@ static std::vector<std::string> videoDrivers()
 // Keeps SDL from a Wayland display it cannot use: one that no socket name
 // leads to (libwayland would complain on standard error) or a compositor
 // without a seat (SDL 2.26 would crash). SDL then tries the other drivers
-// it may; why Wayland could not serve is left in whyNotWayland, for when
-// none of them can either. Also keeps libdecor from complaining where it has
-// nothing to draw decorations with: the window is undecorated either way.
+// it may; with none left the program says why. A compositor without a seat
+// is left in whyNotWayland, the line for when no other driver serves either.
+// Also keeps libdecor from complaining where it has nothing to draw
+// decorations with: the window is undecorated either way.
 static bool keepFromUnusableWayland(std::string& whyNotWayland)
 {
     // What an earlier start of the window system decided does not hold now.
@@ -144,9 +145,10 @@ static bool keepFromUnusableWayland(std::string& whyNotWayland)
     if (display == WaylandDisplay::Usable || display == WaylandDisplay::Absent)
         return true;
     drivers.erase(wayland);
-    whyNotWayland = unusableWaylandLine(display);
     if (drivers.empty())
-        return refuse(whyNotWayland);
+        return refuse(unusableWaylandLine(display));
+    if (display == WaylandDisplay::Seatless)
+        whyNotWayland = unusableWaylandLine(display);
     std::string others;
     for (const std::string& driver : drivers)
         others += (others.empty() ? "" : ",") + driver;
