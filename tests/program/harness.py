@@ -12,6 +12,7 @@ seconds. Captures are read into Pillow images and checked in memory.
 """
 
 import contextlib
+import ctypes
 import os
 import shutil
 import signal
@@ -568,7 +569,7 @@ def compositor(*backend, screen=None):
     log = tempfile.TemporaryFile()
     weston = subprocess.Popen(["weston", f"--socket={socket}", f"--config={configuration}", *backend],
                               env=dict(os.environ, XDG_RUNTIME_DIR=folder), stdout=log, stderr=log,
-                              start_new_session=True)
+                              start_new_session=True, preexec_fn=end_with_the_test)
 
     def what_weston_said():
         log.seek(0)
@@ -589,6 +590,13 @@ def compositor(*backend, screen=None):
         end_process_group(weston)
         log.close()
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def end_with_the_test():
+    """In a child process before it runs its program: the child is sent
+    TERM when the test's process ends, even when the test is killed."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 def end_process_group(process, seconds=10):
