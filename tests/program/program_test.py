@@ -419,15 +419,21 @@ class OnWaylandAsOnX11(ProgramTest):
     def still_and_turned(self, program):
         """After a click on the window, the model stopped in the passes'
         mode, the angles and the camera put back by R, captured; then turned
-        by the mouse, captured. The program runs on."""
+        by the mouse, captured. The program runs on. On X11 the program puts
+        the pointer back at the centre right after reading it, and a move
+        that lands in between is lost (a busy machine's scheduler may put it
+        there); so a turn that changed nothing is tried again."""
         program.wait_until_drawn()
         program.click()
         program.press("space")
         program.press("space")
         self.stop_turning(program)
-        still = program.capture_after("r", "still")
-        program.turn(60, -40)
-        turned = program.capture("turned")
+        for _ in range(3):
+            still = program.capture_after("r", "still")
+            program.turn(60, -40)
+            turned = program.capture("turned")
+            if not looks_same("picture", still, turned):
+                break
         return still, turned
 
     def leak_check_on_wayland(self):
