@@ -2,7 +2,8 @@
 # Builds and runs every test: the suite in a normal build and again with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzzer for a
 # bounded time (FUZZ_SECONDS, 60 by default), then the 32-bit Windows cross
-# build's suite and the program itself under Wine. CTest gives every test
+# build's suite and the program itself under Wine, then the browser page in
+# headless Chromium beside the normal build's program. CTest gives every test
 # that draws a private Xvfb screen with Mesa's software rasterizer, display
 # or not, so they see the same screen everywhere, and sets the sanitizers'
 # options itself; the Windows run shares one such screen.
@@ -60,4 +61,12 @@ tests/on_private_screen.sh bash -c '
         grep -q "^Stopwatch" || { echo "Wine ran no 32-bit program: install wine32:i386" >&2; exit 1; }
     ctest --preset windows-test -j "$1"' run "$jobs" | tee build/windows-test/ctest.log
 grep -q '^100% tests passed' build/windows-test/ctest.log
+
+echo "== browser build, tests in headless Chromium"
+# Every wait in the tests has its limit; the whole stage has one as well,
+# and the browser, its driver and the page's server end with the tests.
+build web
+timeout --kill-after=30 1200 tests/on_private_screen.sh /usr/bin/python3 tests/web/page_test.py \
+    --site build/web/site --tests-site build/web/tests-site --program build/test/ghosttrail --source . \
+    --keep build/web
 echo "== all tests passed"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gl.h"
+#include "records/blur_mode_names.h"
 #include "records/blur_state.h"
 #include "records/settings.h"
 #include "scene/format_number.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // Clear, the perspective of the client size, the camera's rest view, lighting.
-void beginFrame(const Scene& scene)
+void beginFrame(Scene& scene)
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -38,7 +39,7 @@ void rotateModel()
 constexpr int plainGlyphs = 0;
 constexpr int boldGlyphs = 1;
 
-void printNumber(const Scene& scene, double value, int32_t column, int32_t row)
+void printNumber(Scene& scene, double value, int32_t column, int32_t row)
 {
     char text[12];
     formatNumber4(value, text);
@@ -47,7 +48,7 @@ void printNumber(const Scene& scene, double value, int32_t column, int32_t row)
 
 // The overlay's flat 2D over text space, then the font's begin and the
 // status row's first two figures, which every mode shows.
-void beginOverlay(const Scene& scene)
+void beginOverlay(Scene& scene)
 {
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -62,14 +63,14 @@ void beginOverlay(const Scene& scene)
     printNumber(scene, scene.blurFps, 10, 0);
 }
 
-void endOverlay(const Scene& scene, const char* modeName)
+void endOverlay(Scene& scene, const char* modeName)
 {
     scene.font->printText(40, 0, modeName, boldGlyphs);
     scene.font->endText();
 }
 
 // Modes 0 and 1 show the blend factor, the copy time and the texture size.
-void drawTextureOverlay(const Scene& scene, const char* modeName)
+void drawTextureOverlay(Scene& scene, const char* modeName)
 {
     beginOverlay(scene);
     printNumber(scene, blurState.alpha, 20, 0);
@@ -82,50 +83,13 @@ void drawTextureOverlay(const Scene& scene, const char* modeName)
     endOverlay(scene, modeName);
 }
 
-void drawMultiPassOverlay(const Scene& scene)
+void drawMultiPassOverlay(Scene& scene)
 {
     beginOverlay(scene);
     char text[12];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(blurState.passCount));
     scene.font->printText(20, 0, text, plainGlyphs);
-    endOverlay(scene, "more-times rendering");
-}
-
-void drawBlurQuad(const Scene& scene)
-{
-    glPushMatrix();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glEnable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, scene.blurTexture);
-    glColor4f(1.0f, 1.0f, 1.0f, blurState.alpha);
-    const GLint side = blurState.textureSize;
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, side, 0, side, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glBegin(GL_QUADS);
-    glTexCoord2i(0, 0);
-    glVertex2i(0, 0);
-    glTexCoord2i(1, 0);
-    glVertex2i(side, 0);
-    glTexCoord2i(1, 1);
-    glVertex2i(side, side);
-    glTexCoord2i(0, 1);
-    glVertex2i(0, side);
-    glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glPopMatrix();
-    glEnable(GL_LIGHTING);
+    endOverlay(scene, blurModeName(BlurMode::MultiPass).english);
 }
 
 void setLight(GLfloat ambient, GLfloat diffuse, GLfloat alpha)
@@ -137,7 +101,7 @@ void setLight(GLfloat ambient, GLfloat diffuse, GLfloat alpha)
 }
 
 // Mode 0: the model added at 1 - alpha over the faded trail, depth first.
-void addFadedModel(const Scene& scene)
+void addFadedModel(Scene& scene)
 {
     const float share = 1.0f - blurState.alpha;
     glEnable(GL_BLEND);
@@ -155,7 +119,7 @@ void addFadedModel(const Scene& scene)
 }
 
 // Mode 1: the model opaque over the faded trail.
-void drawOpaqueModel(const Scene& scene)
+void drawOpaqueModel(Scene& scene)
 {
     glColor3f(1.0f, 1.0f, 1.0f);
     setLight(0.2f, 1.0f, 0.0f);
@@ -164,12 +128,12 @@ void drawOpaqueModel(const Scene& scene)
 
 // The trail and the model into a viewport of the texture's size, copied
 // into the texture in place.
-void updateBlurTexture(const Scene& scene, BareFrame drawModelIntoTexture)
+void updateBlurTexture(Scene& scene, BareFrame drawModelIntoTexture)
 {
     const GLint side = blurState.textureSize;
     const GLint height = blurTextureHeight(side);
     glViewport(0, 0, side, height);
-    drawBlurQuad(scene);
+    scene.drawBlurTexture();
     drawModelIntoTexture(scene);
     glBindTexture(GL_TEXTURE_2D, scene.blurTexture);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, side, height);
@@ -188,43 +152,43 @@ void setPassMaterial(GLfloat alpha)
 
 } // namespace
 
-void drawBareTextureFrame(const Scene& scene)
+void drawBareTextureFrame(Scene& scene)
 {
     beginFrame(scene);
     rotateModel();
-    drawBlurQuad(scene);
-    drawTextureOverlay(scene, "rendering to texture");
+    scene.drawBlurTexture();
+    drawTextureOverlay(scene, blurModeName(BlurMode::Texture).english);
 }
 
-void drawBareTextureUpdateFrame(const Scene& scene)
+void drawBareTextureUpdateFrame(Scene& scene)
 {
     beginFrame(scene);
     rotateModel();
     updateBlurTexture(scene, addFadedModel);
-    drawBlurQuad(scene);
-    drawTextureOverlay(scene, "rendering to texture");
+    scene.drawBlurTexture();
+    drawTextureOverlay(scene, blurModeName(BlurMode::Texture).english);
 }
 
-void drawBareTextureWithModelFrame(const Scene& scene)
+void drawBareTextureWithModelFrame(Scene& scene)
 {
     beginFrame(scene);
     rotateModel();
-    drawBlurQuad(scene);
+    scene.drawBlurTexture();
     scene.model->drawModel(true);
-    drawTextureOverlay(scene, "rendering to texture 2");
+    drawTextureOverlay(scene, blurModeName(BlurMode::TextureWithModel).english);
 }
 
-void drawBareTextureWithModelUpdateFrame(const Scene& scene)
+void drawBareTextureWithModelUpdateFrame(Scene& scene)
 {
     beginFrame(scene);
     rotateModel();
     updateBlurTexture(scene, drawOpaqueModel);
-    drawBlurQuad(scene);
+    scene.drawBlurTexture();
     scene.model->drawModel(true);
-    drawTextureOverlay(scene, "rendering to texture 2");
+    drawTextureOverlay(scene, blurModeName(BlurMode::TextureWithModel).english);
 }
 
-void drawBareMultiPassFrame(const Scene& scene)
+void drawBareMultiPassFrame(Scene& scene)
 {
     beginFrame(scene);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);

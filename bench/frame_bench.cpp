@@ -15,6 +15,8 @@
 //
 // It needs a display, and changes to the source tree to find data/:
 //   tests/on_private_screen.sh build/test/bench/frame_bench
+// With --check-bare-frames it only checks the bare frames' pictures (a test
+// of the suite).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -155,22 +157,40 @@ bool bareFrameDrawsTheScene(BareFrame bareFrame)
 }
 
 struct FrameKind {
+    const char* name;
     BlurMode mode = BlurMode::Texture;
     float blurRate = startBlurRate;
     int32_t passCount = BlurState{}.passCount;
     BareFrame bareFrame = nullptr;
 };
 
+const FrameKind frameKinds[] = {
+    {"mode0_no_update", BlurMode::Texture, 0.0f, 10, drawBareTextureFrame},
+    {"mode0_update_every_frame", BlurMode::Texture, everyFrame, 10, drawBareTextureUpdateFrame},
+    {"mode1_no_update", BlurMode::TextureWithModel, 0.0f, 10, drawBareTextureWithModelFrame},
+    {"mode1_update_every_frame", BlurMode::TextureWithModel, everyFrame, 10, drawBareTextureWithModelUpdateFrame},
+    {"mode2_1_pass", BlurMode::MultiPass, startBlurRate, 1, drawBareMultiPassFrame},
+    {"mode2_10_passes", BlurMode::MultiPass, startBlurRate, 10, drawBareMultiPassFrame},
+    {"mode2_40_passes", BlurMode::MultiPass, startBlurRate, 40, drawBareMultiPassFrame},
+};
+
+// The scene at the kind's controls, then whether its bare frame draws the
+// same picture.
+bool bareFrameDrawsItsScene(const FrameKind& kind)
+{
+    BlurState controls;
+    controls.mode = kind.mode;
+    controls.passCount = kind.passCount;
+    startFrames(controls, kind.blurRate);
+    return bareFrameDrawsTheScene(kind.bareFrame);
+}
+
 // Reported time: the scene's frame.
 void SceneBesideBare(benchmark::State& state, FrameKind kind)
 {
     if (!frameWindowOpen(state))
         return;
-    BlurState controls;
-    controls.mode = kind.mode;
-    controls.passCount = kind.passCount;
-    startFrames(controls, kind.blurRate);
-    if (!bareFrameDrawsTheScene(kind.bareFrame)) {
+    if (!bareFrameDrawsItsScene(kind)) {
         state.SkipWithError("the bare frame draws another picture than the scene");
         return;
     }
@@ -349,22 +369,6 @@ void StartUp(benchmark::State& state)
 // The start-up runs first, while no window is open.
 BENCHMARK(StartUp)->ArgName("window_system_running")->Arg(0)->Arg(1)->Iterations(7)->Unit(benchmark::kMillisecond);
 
-#define FRAME_KIND(name, ...)                                                                                          \
-    BENCHMARK_CAPTURE(SceneBesideBare, name, FrameKind{__VA_ARGS__})                                                    \
-        ->UseManualTime()                                                                                              \
-        ->MinTime(2.0)                                                                                                 \
-        ->Unit(benchmark::kMillisecond)
-FRAME_KIND(mode0_no_update, .mode = BlurMode::Texture, .blurRate = 0.0f, .bareFrame = drawBareTextureFrame);
-FRAME_KIND(mode0_update_every_frame, .mode = BlurMode::Texture, .blurRate = everyFrame,
-           .bareFrame = drawBareTextureUpdateFrame);
-FRAME_KIND(mode1_no_update, .mode = BlurMode::TextureWithModel, .blurRate = 0.0f,
-           .bareFrame = drawBareTextureWithModelFrame);
-FRAME_KIND(mode1_update_every_frame, .mode = BlurMode::TextureWithModel, .blurRate = everyFrame,
-           .bareFrame = drawBareTextureWithModelUpdateFrame);
-FRAME_KIND(mode2_1_pass, .mode = BlurMode::MultiPass, .passCount = 1, .bareFrame = drawBareMultiPassFrame);
-FRAME_KIND(mode2_10_passes, .mode = BlurMode::MultiPass, .passCount = 10, .bareFrame = drawBareMultiPassFrame);
-FRAME_KIND(mode2_40_passes, .mode = BlurMode::MultiPass, .passCount = 40, .bareFrame = drawBareMultiPassFrame);
-
 BENCHMARK(CopyIntoBlurTexture)
     ->ArgName("size")
     ->RangeMultiplier(2)
@@ -397,7 +401,30 @@ int main(int argc, char** argv)
     settings.height = 600;
     settings.fullscreen = false;
 
-    benchmark::RunSpecifiedBenchmarks();
+    // --check-bare-frames: only whether each bare frame draws its scene's
+    // picture, as the suite checks it.
+    const bool checkOnly = argc > 1 && std::string(argv[1]) == "--check-bare-frames";
+    int failed = 0;
+    if (checkOnly) {
+        if (!openWindowAndContext() || !buildScene()) {
+            std::fprintf(stderr, "cannot open the window or build the scene\n");
+            ++failed;
+        }
+        for (const FrameKind& kind : frameKinds) {
+            if (failed > 0 && !scene)
+                break;
+            const bool same = bareFrameDrawsItsScene(kind);
+            std::printf("%s: %s\n", kind.name, same ? "the bare frame draws the scene's picture" : "FAILED: another picture");
+            failed += same ? 0 : 1;
+        }
+    } else {
+        for (const FrameKind& kind : frameKinds)
+            benchmark::RegisterBenchmark((std::string("SceneBesideBare/") + kind.name).c_str(), SceneBesideBare, kind)
+                ->UseManualTime()
+                ->MinTime(2.0)
+                ->Unit(benchmark::kMillisecond);
+        benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
     if (scene)
         closeWindow();
@@ -406,5 +433,5 @@ int main(int argc, char** argv)
     handInPointer(nullptr);
     for (const RecordedMessageBox& box : script.messageBoxes)
         std::fprintf(stderr, "message box \"%s\": %s\n", box.caption.c_str(), box.text.c_str());
-    return script.messageBoxes.empty() ? 0 : 1;
+    return script.messageBoxes.empty() && failed == 0 ? 0 : 1;
 }

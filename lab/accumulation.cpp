@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <vector>
 
 #include "platform/gl.h"
 
@@ -10,25 +9,41 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Frames timed for the figure; the last one is kept.
-constexpr int timedRepeats = 3;
+// Frames timed for the cost, after one untimed.
+constexpr int timedRepeats = 7;
 
-double ageOf(int rendering, int renderings, double exposure)
+// Seconds of a frame's renderings and of its summing, each up to the end of
+// the GPU's work.
+struct AccumulationTimes {
+    double renderings = 0.0;
+    double summing = 0.0;
+};
+
+double finishedSince(Clock::time_point begin)
 {
-    return (rendering + 0.5) * exposure / renderings;
+    glFinish();
+    return std::chrono::duration<double>(Clock::now() - begin).count();
 }
 
-void accumulateInBuffer(LabScene& lab, const Motion& motion, double exposure, int renderings)
+void accumulateInBuffer(LabScene& lab, const Motion& motion, const std::vector<double>& ages, double scale,
+                        AccumulationTimes& times)
 {
-    const float share = 1.0f / static_cast<float>(renderings);
-    for (int rendering = 0; rendering < renderings; ++rendering) {
-        lab.drawStill(anglesAt(motion, ageOf(rendering, renderings, exposure)));
+    const auto share = static_cast<float>(scale / static_cast<double>(ages.size()));
+    for (size_t rendering = 0; rendering < ages.size(); ++rendering) {
+        Clock::time_point begin = Clock::now();
+        lab.drawStill(anglesAt(motion, ages[rendering]));
+        times.renderings += finishedSince(begin);
+        begin = Clock::now();
         glAccum(rendering == 0 ? GL_LOAD : GL_ACCUM, share);
+        times.summing += finishedSince(begin);
     }
+    const Clock::time_point begin = Clock::now();
     glAccum(GL_RETURN, 1.0f);
+    times.summing += finishedSince(begin);
 }
 
-void accumulateOnCpu(LabScene& lab, const Motion& motion, double exposure, int renderings)
+void accumulateOnCpu(LabScene& lab, const Motion& motion, const std::vector<double>& ages, double scale,
+                     AccumulationTimes& times)
 {
     const size_t values = static_cast<size_t>(frameWidth) * frameHeight * 3;
     std::vector<uint32_t> sum(values, 0);
@@ -36,15 +51,20 @@ void accumulateOnCpu(LabScene& lab, const Motion& motion, double exposure, int r
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    for (int rendering = 0; rendering < renderings; ++rendering) {
-        lab.drawStill(anglesAt(motion, ageOf(rendering, renderings, exposure)));
+    for (double age : ages) {
+        Clock::time_point begin = Clock::now();
+        lab.drawStill(anglesAt(motion, age));
+        times.renderings += finishedSince(begin);
+        begin = Clock::now();
         glReadPixels(0, 0, frameWidth, frameHeight, GL_RGB, GL_UNSIGNED_BYTE, rendered.data());
         for (size_t i = 0; i < values; ++i)
             sum[i] += rendered[i];
+        times.summing += std::chrono::duration<double>(Clock::now() - begin).count();
     }
-    const auto count = static_cast<uint32_t>(renderings);
+    const Clock::time_point begin = Clock::now();
+    const double share = scale / static_cast<double>(ages.size());
     for (size_t i = 0; i < values; ++i)
-        rendered[i] = static_cast<uint8_t>((sum[i] + count / 2) / count);
+        rendered[i] = static_cast<uint8_t>(sum[i] * share + 0.5);
     // The frame ends in the overlay's projection, with the depth test off;
     // drawn pixels would be textured and blended like any fragment.
     glDisable(GL_TEXTURE_2D);
@@ -52,14 +72,18 @@ void accumulateOnCpu(LabScene& lab, const Motion& motion, double exposure, int r
     glRasterPos2i(0, 0);
     glDrawPixels(frameWidth, frameHeight, GL_RGB, GL_UNSIGNED_BYTE, rendered.data());
     glEnable(GL_TEXTURE_2D);
+    times.summing += finishedSince(begin);
 }
 
-void accumulateOnCpuOrInBuffer(LabScene& lab, const Motion& motion, double exposure, int renderings, bool inBuffer)
+AccumulationTimes accumulate(LabScene& lab, const Motion& motion, const std::vector<double>& ages, double scale,
+                             bool inBuffer)
 {
+    AccumulationTimes times;
     if (inBuffer)
-        accumulateInBuffer(lab, motion, exposure, renderings);
+        accumulateInBuffer(lab, motion, ages, scale, times);
     else
-        accumulateOnCpu(lab, motion, exposure, renderings);
+        accumulateOnCpu(lab, motion, ages, scale, times);
+    return times;
 }
 
 } // namespace
@@ -71,9 +95,11 @@ bool accumulationBufferAddsExactly()
     if (redBits <= 0)
         return false;
     // Half of a dark and half of a light picture must give the middle grey.
-    // Mesa's llvmpipe offers a buffer whose loads and returns are exact but
-    // whose sums are not (0.5 x 0.1 + 0.5 x 0.9 comes back as 0.67); a
-    // method measured against exact references cannot use such a buffer.
+    // Mesa's llvmpipe offers a buffer that decodes the framebuffer's values
+    // as sRGB on GL_LOAD, GL_ACCUM and GL_MULT and encodes them again on
+    // GL_RETURN, although the framebuffer is not sRGB: 0.1 and 0.9 averaged
+    // come back as 170 / 255, not 128. Its sums are averages of light, not
+    // of the values the other techniques blend.
     glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glAccum(GL_LOAD, 0.5f);
@@ -89,27 +115,42 @@ bool accumulationBufferAddsExactly()
     return grey[0] >= 127 && grey[0] <= 128 && grey[1] >= 127 && grey[1] <= 128 && grey[2] >= 127 && grey[2] <= 128;
 }
 
-AccumulationFrame renderAccumulation(LabScene& lab, const Motion& motion, double exposure, int renderings,
-                                     bool inBuffer)
+std::vector<double> agesOver(double from, double exposure, int renderings)
 {
-    AccumulationFrame result;
-    result.usedAccumulationBuffer = inBuffer;
+    std::vector<double> ages;
+    for (int rendering = 0; rendering < renderings; ++rendering)
+        ages.push_back(from + (rendering + 0.5) * exposure / renderings);
+    return ages;
+}
+
+Picture renderAccumulation(LabScene& lab, const Motion& motion, const std::vector<double>& ages, double scale,
+                           bool inBuffer)
+{
+    accumulate(lab, motion, ages, scale, inBuffer);
+    Picture picture = readComparedPicture();
+    lab.present();
+    return picture;
+}
+
+FrameCost accumulationCost(LabScene& lab, const Motion& motion, int renderings, bool inBuffer)
+{
     // One frame first, untimed, so the timed ones find the pictures' memory
     // and the model's textures warm.
-    accumulateOnCpuOrInBuffer(lab, motion, exposure, renderings, result.usedAccumulationBuffer);
+    const std::vector<double> ages = agesOver(0.0, 0.1, renderings);
+    accumulate(lab, motion, ages, 1.0, inBuffer);
     lab.present();
-    double seconds = 0.0;
+    std::vector<double> totals;
+    std::vector<double> renderingTimes;
+    std::vector<double> summingTimes;
     for (int repeat = 0; repeat < timedRepeats; ++repeat) {
-        const Clock::time_point begin = Clock::now();
-        accumulateOnCpuOrInBuffer(lab, motion, exposure, renderings, result.usedAccumulationBuffer);
-        // The lab's read-back of the last frame is no part of its cost.
-        const Clock::time_point drawn = Clock::now();
-        if (repeat == timedRepeats - 1)
-            result.picture = readComparedPicture();
-        const Clock::time_point read = Clock::now();
+        const AccumulationTimes times = accumulate(lab, motion, ages, 1.0, inBuffer);
         lab.present();
-        seconds += std::chrono::duration<double>(Clock::now() - begin - (read - drawn)).count();
+        totals.push_back(1e3 * (times.renderings + times.summing));
+        renderingTimes.push_back(1e3 * times.renderings);
+        summingTimes.push_back(1e3 * times.summing);
     }
-    result.msPerFrame = 1e3 * seconds / timedRepeats;
-    return result;
+    FrameCost cost = costOf(totals);
+    cost.renderings = costOf(renderingTimes).median;
+    cost.summing = costOf(summingTimes).median;
+    return cost;
 }

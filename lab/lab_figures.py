@@ -1,6 +1,13 @@
-"""The lab's figures: turns each scenario's raw frames and references
-(renders.csv) into PNGs and measures every frame against its references
-with scikit-image, into results.csv."""
+"""The lab's figures: takes each scenario's renders.csv (every contestant's
+PSNR against every target, computed by the renderer), adds SSIM from
+scikit-image, turns the raw frames and references into PNGs (the exact
+references also as float arrays), writes results.csv and prints the short
+table of which technique comes closest within a budget.
+
+SSIM is scikit-image's structural_similarity with its defaults: a 7 x 7
+uniform window, K1 0.01, K2 0.03, no Gaussian weighting, data range 255,
+the mean over the three colour channels; of the first frame of the update
+period against its exact reference."""
 import csv
 import math
 import os
@@ -8,98 +15,165 @@ from concurrent.futures import ProcessPoolExecutor
 
 import numpy as np
 from PIL import Image
-from skimage.metrics import peak_signal_noise_ratio, structural_similarity
+from skimage.metrics import structural_similarity
 
-# The compared part of the frame: 800 x 552, below the status rows.
-WIDTH = 800
-HEIGHT = 552
-# What psnr_db says for identical pictures.
-IDENTICAL_DB = 99.0
-
-COLUMNS = ["scenario", "speed_x", "speed_y", "speed_z", "display_rate", "technique", "reference",
-           "texture_size", "alpha", "passes", "blur_rate", "update_interval_ms", "exposure_ms",
-           "frame_png", "reference_png", "psnr_db", "ssim", "ms_per_frame", "reference_change_db",
-           "reference_stills", "still_step_ms", "accumulation_buffer"]
+# The columns results.csv adds before and after the renderer's.
+SCENARIO_COLUMNS = ["scenario", "speed_x", "speed_y", "speed_z", "display_rate"]
+FILE_COLUMNS = ["ssim", "frame_pngs", "reference_pngs", "reference_exact"]
+BUDGETS_MS = [5.0, 10.0, 20.0]
+# The contestant the others' PSNR is bought from in the summary.
+ACCUMULATION = "accumulation"
 
 
-def read_frame(path):
-    return np.fromfile(path, dtype=np.uint8).reshape(HEIGHT, WIDTH, 3)
+def read_raw(path, size):
+    width, height = size
+    if path.endswith(".f32"):
+        return np.fromfile(path, dtype=np.float32).reshape(height, width, 3)
+    return np.fromfile(path, dtype=np.uint8).reshape(height, width, 3)
 
 
-def read_reference(path):
-    return np.fromfile(path, dtype=np.float32).astype(np.float64).reshape(HEIGHT, WIDTH, 3)
+def png_name(raw):
+    return os.path.splitext(raw)[0] + ".png"
 
 
-def psnr(reference, frame):
-    if np.array_equal(reference, frame):
-        return IDENTICAL_DB
-    return min(IDENTICAL_DB, peak_signal_noise_ratio(reference, frame.astype(np.float64), data_range=255))
+def exact_name(raw):
+    return os.path.splitext(raw)[0] + ".npz"
 
 
-def png_of(raw, suffix):
-    return os.path.join(os.path.dirname(raw), os.path.basename(raw)[: -len(suffix)] + ".png")
+def area(row):
+    return int(row["compared_width"]), int(row["compared_height"])
 
 
 def measure(task):
-    """One row: PSNR and SSIM of the frame against the exact reference, and
-    how far its PSNR moves against the reference from half the stills."""
+    """SSIM of the period's first frame against its reference."""
     folder, row = task
-    frame = read_frame(os.path.join(folder, row["frame_raw"]))
-    reference = read_reference(os.path.join(folder, row["reference_raw"]))
-    coarse = read_reference(os.path.join(folder, row["coarse_raw"]))
-    db = psnr(reference, frame)
-    similarity = structural_similarity(reference, frame.astype(np.float64), channel_axis=2, data_range=255)
-    change = abs(db - psnr(coarse, frame))
-    return db, similarity, change
+    frame = read_raw(os.path.join(folder, row["frame_raws"].split(";")[0]), area(row))
+    reference = read_raw(os.path.join(folder, row["reference_raws"].split(";")[0]), area(row))
+    return structural_similarity(reference.astype(np.float64), frame.astype(np.float64), channel_axis=2,
+                                 data_range=255)
 
 
-def write_pngs(folder, rows):
-    """Frames as they are, references rounded to 8 bits."""
-    for raw in sorted({row["frame_raw"] for row in rows}):
-        Image.fromarray(read_frame(os.path.join(folder, raw))).save(os.path.join(folder, png_of(raw, ".raw")))
-    for raw in sorted({row["reference_raw"] for row in rows}):
-        exact = read_reference(os.path.join(folder, raw))
-        rounded = np.clip(np.rint(exact), 0, 255).astype(np.uint8)
-        Image.fromarray(rounded).save(os.path.join(folder, png_of(raw, ".f32")))
+def convert(task):
+    """A raw picture into its PNG (references rounded to 8 bits) and, for a
+    reference, its exact values as a float array; the raw file goes."""
+    folder, raw, size = task
+    path = os.path.join(folder, raw)
+    picture = read_raw(path, size)
+    if raw.endswith(".f32"):
+        np.savez_compressed(os.path.join(folder, exact_name(raw)), reference=picture)
+        picture = np.clip(np.rint(picture), 0, 255).astype(np.uint8)
+    Image.fromarray(picture).save(os.path.join(folder, png_name(raw)))
+    os.remove(path)
 
 
-def remove_raw(folder, rows):
-    for row in rows:
-        for column in ("frame_raw", "reference_raw", "coarse_raw"):
-            path = os.path.join(folder, row[column])
-            if os.path.exists(path):
-                os.remove(path)
+def scenario_results(out, name, speeds, rate, pool):
+    folder = os.path.join(out, name)
+    with open(os.path.join(folder, "renders.csv"), newline="") as file:
+        reader = csv.DictReader(file)
+        columns = reader.fieldnames
+        rows = list(reader)
+    similarities = list(pool.map(measure, [(folder, row) for row in rows], chunksize=4))
+    raws = sorted({os.path.relpath(os.path.join(root, entry), folder)
+                   for root, _, entries in os.walk(folder) for entry in entries if entry.endswith((".raw", ".f32"))})
+    size = area(rows[0]) if rows else (0, 0)
+    list(pool.map(convert, [(folder, raw, size) for raw in raws], chunksize=4))
+    results = []
+    for row, similarity in zip(rows, similarities):
+        result = {"scenario": name, "speed_x": f"{speeds[0]:g}", "speed_y": f"{speeds[1]:g}",
+                  "speed_z": f"{speeds[2]:g}", "display_rate": rate}
+        result.update({column: row[column] for column in columns if column not in ("frame_raws", "reference_raws")})
+        result["ssim"] = f"{similarity:.6f}"
+        result["frame_pngs"] = ";".join(os.path.join(name, png_name(raw)) for raw in row["frame_raws"].split(";"))
+        references = row["reference_raws"].split(";")
+        result["reference_pngs"] = ";".join(os.path.join(name, png_name(raw)) for raw in references)
+        result["reference_exact"] = ";".join(os.path.join(name, exact_name(raw)) for raw in references)
+        results.append(result)
+    return columns, results
 
 
 def write_results(out, scenarios):
-    """scenarios: (name, (x, y, z) speeds, display rate) each, rendered into out/name."""
+    """scenarios: (name, (x, y, z) speeds, display rate) each, rendered into
+    out/name. Writes out/results.csv and returns its rows."""
     results = []
-    for name, speeds, rate in scenarios:
-        folder = os.path.join(out, name)
-        with open(os.path.join(folder, "renders.csv"), newline="") as file:
-            rows = list(csv.DictReader(file))
-        with ProcessPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
-            figures = list(pool.map(measure, [(folder, row) for row in rows], chunksize=4))
-        write_pngs(folder, rows)
-        remove_raw(folder, rows)
-        for row, (db, similarity, change) in zip(rows, figures):
-            results.append({
-                "scenario": name, "speed_x": f"{speeds[0]:g}", "speed_y": f"{speeds[1]:g}",
-                "speed_z": f"{speeds[2]:g}", "display_rate": rate,
-                "technique": row["technique"], "reference": row["reference"],
-                "texture_size": row["texture_size"], "alpha": row["alpha"], "passes": row["passes"],
-                "blur_rate": row["blur_rate"], "update_interval_ms": row["update_interval_ms"],
-                "exposure_ms": row["exposure_ms"],
-                "frame_png": os.path.join(name, png_of(row["frame_raw"], ".raw")),
-                "reference_png": os.path.join(name, png_of(row["reference_raw"], ".f32")),
-                "psnr_db": f"{db:.4f}", "ssim": f"{similarity:.6f}", "ms_per_frame": row["ms_per_frame"],
-                "reference_change_db": f"{change:.4f}", "reference_stills": row["reference_stills"],
-                "still_step_ms": row["still_step_ms"], "accumulation_buffer": row["accumulation_buffer"],
-            })
+    columns = []
+    with ProcessPoolExecutor(max_workers=min(6, os.cpu_count() or 1)) as pool:
+        for name, speeds, rate in scenarios:
+            columns, rows = scenario_results(out, name, speeds, rate, pool)
+            results += rows
+    kept = [column for column in columns if column not in ("frame_raws", "reference_raws")]
     with open(os.path.join(out, "results.csv"), "w", newline="") as file:
-        writer = csv.DictWriter(file, fieldnames=COLUMNS)
+        writer = csv.DictWriter(file, fieldnames=SCENARIO_COLUMNS + kept + FILE_COLUMNS)
         writer.writeheader()
         writer.writerows(results)
     worst = max((float(row["reference_change_db"]) for row in results), default=0.0)
     if not math.isfinite(worst) or worst >= 0.1:
         print(f"ghosttrail-lab: warning: a reference moves a PSNR by {worst:.3f} dB at half its stills")
+    return results
+
+
+def read_results(paths):
+    rows = []
+    for path in paths:
+        with open(path, newline="") as file:
+            rows += list(csv.DictReader(file))
+    return rows
+
+
+def figures(row):
+    """The row's figures as numbers, for the summary and the plot."""
+    numbers = dict(row)
+    for column in ("psnr_db", "psnr_worst_db", "gain_db", "sharp_psnr_db", "ms_per_frame", "ms_p10", "ms_p90",
+                   "exposure_ms"):
+        numbers[column] = float(row[column])
+    return numbers
+
+
+def setting(row):
+    if row["texture_size"]:
+        return f'texture {row["texture_size"]}, alpha {row["alpha"]}, {row["blur_rate"]}/s'
+    if row["technique"] == ACCUMULATION:
+        return f'{row["passes"]} renderings'
+    if row["passes"]:
+        return f'{row["passes"]} passes, {row["blur_rate"]}/s'
+    return ""
+
+
+def target_label(row):
+    return f'{row["target"]} ({row["exposure_ms"]:.1f} ms)'
+
+
+def summary(rows, scenario, kind):
+    """Markdown lines: for each exposure against the camera target of this
+    kind, the contestant closest within each budget, and the cheapest
+    accumulation frame over the same exposure that comes as close."""
+    against = [r for r in rows if r["scenario"] == scenario and r["target_kind"] == kind]
+    lines = [f"Scenario {scenario}, against the camera in {'light' if kind == 'light' else 'display values'}:", "",
+             "| exposure | budget | closest | setting | PSNR (worst frame) | gain over sharp | cost, median (p10-p90) "
+             "| accumulation for that PSNR |", "|---|---|---|---|---|---|---|---|"]
+    for exposure in dict.fromkeys(target_label(r) for r in against):
+        own = [r for r in against if target_label(r) == exposure]
+        accumulation = [r for r in own if r["technique"] == ACCUMULATION]
+        for budget in BUDGETS_MS:
+            within = [r for r in own if r["technique"] != ACCUMULATION and r["ms_per_frame"] <= budget]
+            if not within:
+                lines.append(f"| {exposure} | {budget:g} ms | none that cheap | | | | | |")
+                continue
+            best = max(within, key=lambda r: r["psnr_db"])
+            peers = [r for r in accumulation if r["psnr_db"] >= best["psnr_db"]]
+            peer = min(peers, key=lambda r: r["ms_per_frame"]) if peers else None
+            peer_text = (f'{peer["ms_per_frame"]:.1f} ms ({setting(peer)}, {peer["psnr_db"]:.1f} dB)'
+                         if peer else "none of the renderings swept")
+            lines.append(f'| {exposure} | {budget:g} ms | {best["technique_label"]} | {setting(best)} | '
+                         f'{best["psnr_db"]:.1f} dB ({best["psnr_worst_db"]:.1f}) | {best["gain_db"]:+.1f} dB | '
+                         f'{best["ms_per_frame"]:.1f} ms ({best["ms_p10"]:.1f}-{best["ms_p90"]:.1f}) | {peer_text} |')
+    return lines
+
+
+def print_summary(rows):
+    rows = [figures(row) for row in rows]
+    first = rows[0] if rows else None
+    if first:
+        print(f'Renderer: {first["gl_renderer"]}, OpenGL {first["gl_version"]}')
+    for scenario in dict.fromkeys(r["scenario"] for r in rows):
+        for kind in ("light", "display"):
+            print("\n".join(summary(rows, scenario, kind)) + "\n")

@@ -13,16 +13,19 @@
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
 #include "lab/references.h"
+#include "lab/scores.h"
 #include "lab/technique_run.h"
+#include "lab/techniques.h"
+#include "platform/gl.h"
 
 namespace {
 
 // What is left of the blur texture's first, black picture when the
-// compared frame is taken.
+// compared frames are taken.
 constexpr double settledWeight = 1e-4;
-// Frames of the multi-pass technique before the compared one: it keeps no
-// history, so these only serve to time it.
-constexpr int multiPassFrames = 60;
+// Frames of the techniques that keep no history before the compared ones:
+// these only serve to time them.
+constexpr int historyFreeFrames = 60;
 // The references are fine enough once halving the still step moves the
 // PSNR of every frame against them by less than this.
 constexpr double convergedDb = 0.1;
@@ -32,73 +35,49 @@ constexpr double fadeStepDivisor = 4.0;
 
 std::string format(const char* pattern, double value)
 {
-    char text[32];
+    char text[48];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
 }
 
-const char* techniqueName(BlurMode mode)
+// A CSV field, quoted where it holds a comma or a quote.
+std::string field(const std::string& text)
 {
-    switch (mode) {
-    case BlurMode::Texture:
-        return "mode0";
-    case BlurMode::TextureWithModel:
-        return "mode1";
-    case BlurMode::MultiPass:
-        break;
-    }
-    return "mode2";
+    if (text.find_first_of(",\"") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
 }
 
-// One compared frame with the figures of its row.
+std::string glString(GLenum name)
+{
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "unknown";
+}
+
+// What contestants are scored against: a camera exposure averaged in light
+// or in display values, with one reference for each frame age, or one
+// technique's own ideal, with a reference for the last frame only.
+struct Target {
+    std::string name;
+    std::string kind;
+    double exposure = 0.0;
+    std::vector<int> references;
+};
+
+// One setting of one contestant: its frames, by age, and what it is
+// scored against.
 struct Frame {
-    std::string technique;
+    const LabTechnique* technique = nullptr;
     TechniqueSetting setting;
     int renderings = 0;
     std::string file;
-    Picture picture;
-    double msPerFrame = 0.0;
-    double updateInterval = 0.0;
-    double lastUpdateAge = 0.0;
-    bool usedAccumulationBuffer = false;
-    // Indexes into the references: the camera shutter, and the technique's
-    // own ideal (-1 for the accumulation method, whose ideal is the shutter).
-    int shutter = -1;
-    int ideal = -1;
+    TechniqueFrames frames;
+    std::string accumulationPath;
+    std::vector<int> targets;
 };
-
-class ScenarioRenderer {
-public:
-    explicit ScenarioRenderer(const LabRun& scenario) : run(scenario) {}
-
-    bool render();
-
-private:
-    int referenceFor(const std::string& name, const ReferenceWeights& weights);
-    bool renderTextureFrames(BlurMode mode);
-    bool renderMultiPassFrames();
-    void renderAccumulationFrames();
-    double worstChange(int reference) const;
-    bool integrate();
-    bool write() const;
-
-    const LabRun& run;
-    LabScene lab;
-    std::vector<Frame> frames;
-    std::vector<Reference> references;
-    std::map<std::string, int> referenceIndex;
-};
-
-int ScenarioRenderer::referenceFor(const std::string& name, const ReferenceWeights& weights)
-{
-    const auto found = referenceIndex.find(name);
-    if (found != referenceIndex.end())
-        return found->second;
-    references.push_back({name, weights, {}, {}});
-    const int index = static_cast<int>(references.size()) - 1;
-    referenceIndex[name] = index;
-    return index;
-}
 
 // Frames until the first picture's weight has fallen below settledWeight,
 // counting updates at one per blur interval rounded up to whole frames, and
@@ -111,56 +90,93 @@ int settlingFrames(float alpha, float blurRate, int framesPerSecond)
     return static_cast<int>(seconds) * framesPerSecond;
 }
 
-bool ScenarioRenderer::renderTextureFrames(BlurMode mode)
+class ScenarioRenderer {
+public:
+    explicit ScenarioRenderer(const LabRun& scenario) : run(scenario) {}
+
+    bool render();
+
+private:
+    double frameSeconds() const { return 1.0 / run.framesPerSecond; }
+    int addReference(const std::string& name, const ReferenceWeights& weights, bool inLight, double frameAge);
+    int idealTarget(const std::string& name, const ReferenceWeights& weights);
+    bool renderTextureFrames(const LabTechnique& technique);
+    bool renderMultiPassFrames(const LabTechnique& technique);
+    bool renderSharpFrames(const LabTechnique& technique);
+    void makeCameraTargets();
+    void renderAccumulationFrames(const LabTechnique& technique);
+    std::vector<int> comparedAges(const Frame& frame, const Target& target) const;
+    double worstChange(int reference) const;
+    double stillStep(const Reference& reference) const;
+    bool integrate();
+    const Frame& sharpFrame() const;
+    bool write() const;
+
+    const LabRun& run;
+    LabScene lab;
+    std::vector<Frame> frames;
+    std::vector<Reference> references;
+    // The target and frame age of each reference.
+    std::vector<int> referenceTarget;
+    std::vector<int> referenceAge;
+    std::vector<Target> targets;
+    std::map<std::string, int> targetIndex;
+    int oldestAge = 1;
+};
+
+int ScenarioRenderer::addReference(const std::string& name, const ReferenceWeights& weights, bool inLight,
+                                   double frameAge)
+{
+    Reference reference;
+    reference.name = name;
+    reference.weights = weights;
+    reference.inLight = inLight;
+    reference.frameAge = frameAge;
+    references.push_back(std::move(reference));
+    referenceTarget.push_back(static_cast<int>(targets.size()) - 1);
+    referenceAge.push_back(static_cast<int>(std::lround(frameAge * run.framesPerSecond)));
+    return static_cast<int>(references.size()) - 1;
+}
+
+int ScenarioRenderer::idealTarget(const std::string& name, const ReferenceWeights& weights)
+{
+    const auto found = targetIndex.find(name);
+    if (found != targetIndex.end())
+        return found->second;
+    targets.push_back({"own ideal", "ideal", 0.0, {}});
+    targets.back().references.push_back(addReference(name, weights, false, 0.0));
+    return targetIndex[name] = static_cast<int>(targets.size()) - 1;
+}
+
+bool ScenarioRenderer::renderTextureFrames(const LabTechnique& technique)
 {
     const Sweep& sweep = run.sweep;
-    // One length for all, so every texture frame is taken as long after its
-    // start as the slowest one needs.
-    int frameCount = 0;
-    for (float alpha : sweep.alphas)
-        for (float rate : sweep.textureBlurRates)
-            frameCount = std::max(frameCount, settlingFrames(alpha, rate, run.framesPerSecond));
-
     for (int32_t size : sweep.textureSizes) {
         for (float alpha : sweep.alphas) {
             for (float rate : sweep.textureBlurRates) {
                 Frame frame;
-                frame.technique = techniqueName(mode);
-                frame.setting = {mode, size, alpha, 1, rate};
-                TechniqueFrame result;
-                int count = frameCount;
-                if (!runTechnique(lab, frame.setting, run.motion, count, run.framesPerSecond, result))
+                frame.technique = &technique;
+                frame.setting = {technique.mode, size, alpha, 1, rate};
+                if (!runTechnique(lab, frame.setting, run.motion, run.framesPerSecond,
+                                  settlingFrames(alpha, rate, run.framesPerSecond), 0, frame.frames))
                     return false;
-                // The compared frame is one that updates the texture: when the
-                // updates fall on other frames, run again a little longer.
-                if (result.lastUpdateAge > 0.0 && result.updateInterval > 0.0) {
-                    const int interval = static_cast<int>(std::lround(result.updateInterval * run.framesPerSecond));
-                    count = (count + interval - 1) / interval * interval;
-                    if (!runTechnique(lab, frame.setting, run.motion, count, run.framesPerSecond, result))
-                        return false;
-                }
-                frame.picture = std::move(result.picture);
-                frame.msPerFrame = result.msPerFrame;
-                frame.updateInterval = result.updateInterval;
-                frame.lastUpdateAge = result.lastUpdateAge;
-                frame.file = "frames/" + frame.technique + "_size" + std::to_string(size) + format("_alpha%.2f", alpha) +
-                             format("_rate%g", rate) + ".raw";
+                oldestAge = std::max(oldestAge, frame.frames.period);
+                frame.file = std::string(technique.id) + "_size" + std::to_string(size) + format("_alpha%.2f", alpha) +
+                             format("_rate%g", rate);
 
                 // The texture's weights fall by alpha per update interval.
-                const ReferenceWeights exponential{WeightShape::Exponential, result.updateInterval, alpha,
-                                                   mode == BlurMode::Texture ? alpha : 1.0};
-                const std::string suffix = format("_interval%.2fms", 1e3 * result.updateInterval) + format("_alpha%.2f", alpha);
-                if (mode == BlurMode::Texture) {
-                    frame.ideal = referenceFor("mode0_ideal" + suffix, exponential);
+                const double interval = frame.frames.updateInterval;
+                const std::string suffix = format("_interval%.2fms", 1e3 * interval) + format("_alpha%.2f", alpha);
+                if (technique.mode == BlurMode::Texture) {
+                    frame.targets.push_back(idealTarget(std::string(technique.id) + "_ideal" + suffix,
+                                                        {WeightShape::Exponential, interval, alpha, alpha}));
                 } else {
-                    ReferenceWeights fade = exponential;
-                    fade.shape = WeightShape::Fade;
-                    frame.ideal = referenceFor("mode1_ideal" + suffix, fade);
+                    frame.targets.push_back(idealTarget(std::string(technique.id) + "_ideal" + suffix,
+                                                        {WeightShape::Fade, interval, alpha, alpha}));
                 }
-                const ReferenceWeights shutter = shutterLike(exponential);
-                frame.shutter = referenceFor(format("shutter_%.2fms", 1e3 * shutter.length), shutter);
-                std::printf("%s size %d alpha %.2f rate %g: %.2f ms a frame\n", frame.technique.c_str(), size,
-                            static_cast<double>(alpha), static_cast<double>(rate), frame.msPerFrame);
+                std::printf("%s size %d alpha %.2f rate %g: updates every %d frames, %.2f ms a frame\n", technique.id,
+                            size, static_cast<double>(alpha), static_cast<double>(rate), frame.frames.period,
+                            frame.frames.cost.median);
                 frames.push_back(std::move(frame));
             }
         }
@@ -168,61 +184,133 @@ bool ScenarioRenderer::renderTextureFrames(BlurMode mode)
     return true;
 }
 
-bool ScenarioRenderer::renderMultiPassFrames()
+bool ScenarioRenderer::renderMultiPassFrames(const LabTechnique& technique)
 {
     for (int32_t passes : run.sweep.passCounts) {
         for (float rate : run.sweep.passBlurRates) {
             Frame frame;
-            frame.technique = "mode2";
-            frame.setting = {BlurMode::MultiPass, 256, 0.8f, passes, rate};
-            TechniqueFrame result;
-            if (!runTechnique(lab, frame.setting, run.motion, multiPassFrames, run.framesPerSecond, result))
+            frame.technique = &technique;
+            frame.setting = {technique.mode, 256, 0.8f, passes, rate};
+            if (!runTechnique(lab, frame.setting, run.motion, run.framesPerSecond, historyFreeFrames, 0, frame.frames))
                 return false;
-            frame.picture = std::move(result.picture);
-            frame.msPerFrame = result.msPerFrame;
-            frame.file = "frames/mode2_passes" + std::to_string(passes) + format("_rate%g", rate) + ".raw";
+            frame.file = std::string(technique.id) + "_passes" + std::to_string(passes) + format("_rate%g", rate);
             // The passes lie one blur interval apart, the weights falling to
             // zero one interval beyond the oldest.
             const ReferenceWeights triangle{WeightShape::Triangle, passes / static_cast<double>(rate), 0.0, 1.0};
-            frame.ideal = referenceFor(format("mode2_ideal_span%.2fms", 1e3 * triangle.length), triangle);
-            const ReferenceWeights shutter = shutterLike(triangle);
-            frame.shutter = referenceFor(format("shutter_%.2fms", 1e3 * shutter.length), shutter);
-            std::printf("mode2 passes %d rate %g: %.2f ms a frame\n", passes, static_cast<double>(rate),
-                        frame.msPerFrame);
+            frame.targets.push_back(
+                idealTarget(std::string(technique.id) + format("_ideal_span%.2fms", 1e3 * triangle.length), triangle));
+            std::printf("%s passes %d rate %g: %.2f ms a frame\n", technique.id, passes, static_cast<double>(rate),
+                        frame.frames.cost.median);
             frames.push_back(std::move(frame));
         }
     }
     return true;
 }
 
-void ScenarioRenderer::renderAccumulationFrames()
+// The program's model alone, at a blend factor of 0 and no updates, with
+// as many frames as the longest update period needs.
+bool ScenarioRenderer::renderSharpFrames(const LabTechnique& technique)
 {
-    // Every shutter the techniques are compared with, by exposure.
-    std::vector<int> shutters;
-    for (const Frame& frame : frames)
-        if (std::find(shutters.begin(), shutters.end(), frame.shutter) == shutters.end())
-            shutters.push_back(frame.shutter);
-    const bool inBuffer = accumulationBufferAddsExactly();
-    if (!inBuffer)
-        std::printf("accumulation: the display has no accumulation buffer that adds exactly; summing on the CPU\n");
-    for (int shutter : shutters) {
-        const double exposure = references[static_cast<size_t>(shutter)].weights.length;
-        for (int renderings : run.sweep.accumulationRenderings) {
-            const AccumulationFrame result = renderAccumulation(lab, run.motion, exposure, renderings, inBuffer);
-            Frame frame;
-            frame.technique = "accumulation";
-            frame.renderings = renderings;
-            frame.picture = result.picture;
-            frame.msPerFrame = result.msPerFrame;
-            frame.usedAccumulationBuffer = result.usedAccumulationBuffer;
-            frame.shutter = shutter;
-            frame.file = "frames/accumulation_n" + std::to_string(renderings) + format("_exposure%.2fms", 1e3 * exposure) +
-                         ".raw";
-            std::printf("accumulation of %d over %.2f ms: %.2f ms a frame\n", renderings, 1e3 * exposure,
-                        frame.msPerFrame);
-            frames.push_back(std::move(frame));
+    Frame frame;
+    frame.technique = &technique;
+    frame.setting = {technique.mode, 256, 0.0f, 1, 0.0f};
+    if (!runTechnique(lab, frame.setting, run.motion, run.framesPerSecond, historyFreeFrames, oldestAge + 1,
+                      frame.frames))
+        return false;
+    frame.file = technique.id;
+    std::printf("%s: %.2f ms a frame\n", technique.id, frame.frames.cost.median);
+    frames.push_back(std::move(frame));
+    return true;
+}
+
+// Every exposure in light and in display values, for each frame age of the
+// longest update period and the frame after it.
+void ScenarioRenderer::makeCameraTargets()
+{
+    std::vector<int> camera;
+    for (const CameraExposure& exposure : run.sweep.exposures) {
+        const double seconds = exposure.displayFrames > 0.0 ? exposure.displayFrames * frameSeconds() : exposure.seconds;
+        for (const char* kind : {"light", "display"}) {
+            targets.push_back({exposure.name, kind, seconds, {}});
+            camera.push_back(static_cast<int>(targets.size()) - 1);
+            for (int age = 0; age <= oldestAge; ++age) {
+                const std::string name = std::string(kind) + format("_%.2fms", 1e3 * seconds) + "_f" + std::to_string(age);
+                targets.back().references.push_back(addReference(name, {WeightShape::Box, seconds, 0.0, 1.0},
+                                                                 kind == std::string("light"), age * frameSeconds()));
+            }
         }
     }
+    for (Frame& frame : frames)
+        frame.targets.insert(frame.targets.begin(), camera.begin(), camera.end());
+}
+
+void ScenarioRenderer::renderAccumulationFrames(const LabTechnique& technique)
+{
+    const bool inBuffer = accumulationBufferAddsExactly();
+    const std::string path = inBuffer ? "glAccum" : "readback";
+    if (!inBuffer)
+        std::printf("accumulation: the display has no accumulation buffer that adds exactly; summing on the CPU\n");
+    std::map<int, FrameCost> costs;
+    for (int renderings : run.sweep.accumulationRenderings) {
+        costs[renderings] = accumulationCost(lab, run.motion, renderings, inBuffer);
+        std::printf("accumulation of %d: %.2f ms a frame (%.2f ms rendering, %.2f ms summing)\n", renderings,
+                    costs[renderings].median, costs[renderings].renderings, costs[renderings].summing);
+    }
+    const auto add = [&](int renderings, std::vector<Picture> pictures, std::vector<int> scoredAgainst,
+                         const std::string& file) {
+        Frame frame;
+        frame.technique = &technique;
+        frame.renderings = renderings;
+        frame.frames.pictures = std::move(pictures);
+        frame.frames.cost = costs[renderings];
+        frame.accumulationPath = path;
+        frame.targets = std::move(scoredAgainst);
+        frame.file = file;
+        frames.push_back(std::move(frame));
+    };
+    // Over each camera exposure (in light and in display values alike), for
+    // the last frame and the one before.
+    for (size_t index = 0; index < targets.size(); ++index) {
+        const Target& target = targets[index];
+        if (target.kind != "light")
+            continue;
+        for (int renderings : run.sweep.accumulationRenderings) {
+            std::vector<Picture> pictures;
+            for (int age = 0; age <= 1; ++age)
+                pictures.push_back(renderAccumulation(
+                    lab, run.motion, agesOver(age * frameSeconds(), target.exposure, renderings), 1.0, inBuffer));
+            add(renderings, std::move(pictures), {static_cast<int>(index), static_cast<int>(index) + 1},
+                "accumulation_n" + std::to_string(renderings) + format("_exposure%.2fms", 1e3 * target.exposure));
+        }
+    }
+    // Along each technique's own weighting where it is an average: renderings
+    // at the ages of equal shares of its weight.
+    for (size_t index = 0; index < targets.size(); ++index) {
+        if (targets[index].kind != "ideal")
+            continue;
+        const Reference& ideal = references[static_cast<size_t>(targets[index].references[0])];
+        if (ideal.weights.shape == WeightShape::Fade)
+            continue;
+        for (int renderings : run.sweep.accumulationRenderings) {
+            std::vector<double> ages;
+            for (int rendering = 0; rendering < renderings; ++rendering)
+                ages.push_back(ageAtShare(ideal.weights, (rendering + 0.5) / renderings));
+            add(renderings, {renderAccumulation(lab, run.motion, ages, ideal.weights.scale, inBuffer)},
+                {static_cast<int>(index)}, "accumulation_n" + std::to_string(renderings) + "_" + ideal.name);
+        }
+    }
+}
+
+// The frame ages a frame is scored at: its update period's, or the last
+// frame's alone against an ideal.
+std::vector<int> ScenarioRenderer::comparedAges(const Frame& frame, const Target& target) const
+{
+    if (target.kind == "ideal")
+        return {0};
+    std::vector<int> ages;
+    for (int age = frame.frames.period; age >= 1; --age)
+        ages.push_back(age);
+    return ages;
 }
 
 // The largest change of a frame's PSNR against the reference when its
@@ -230,32 +318,46 @@ void ScenarioRenderer::renderAccumulationFrames()
 double ScenarioRenderer::worstChange(int reference) const
 {
     const Reference& exact = references[static_cast<size_t>(reference)];
+    const int target = referenceTarget[static_cast<size_t>(reference)];
+    const auto age = static_cast<size_t>(referenceAge[static_cast<size_t>(reference)]);
     double worst = 0.0;
-    for (const Frame& frame : frames)
-        if (frame.shutter == reference || frame.ideal == reference)
-            worst = std::max(worst, std::fabs(psnr(frame.picture, exact.fine) - psnr(frame.picture, exact.coarse)));
+    for (const Frame& frame : frames) {
+        if (std::find(frame.targets.begin(), frame.targets.end(), target) == frame.targets.end() ||
+            age >= frame.frames.pictures.size())
+            continue;
+        const Picture& picture = frame.frames.pictures[age];
+        worst = std::max(worst, std::fabs(psnrOf(meanSquare(picture, exact.fine)) -
+                                          psnrOf(meanSquare(picture, exact.coarse))));
+    }
     return worst;
+}
+
+// The first still step turns the fastest point of the model by
+// stillStepDegrees at most; without motion every still is the same. A short
+// exposure is close to a sharp picture, so small differences count: every
+// reference starts with at least minimumStills stills. The picture on top
+// is not an average: each pixel takes one still's colour, so it needs finer
+// stills from the start. A display frame is a whole number of steps, so the
+// references of every frame age share their stills.
+double ScenarioRenderer::stillStep(const Reference& reference) const
+{
+    const double support = supportSeconds(reference.weights);
+    const double turn = fastestTurn(run.motion);
+    if (turn == 0.0)
+        return support;
+    double step = std::min(run.stillStepDegrees / turn, support / minimumStills);
+    if (reference.weights.shape == WeightShape::Fade)
+        step /= fadeStepDivisor;
+    if (step < frameSeconds())
+        step = frameSeconds() / std::ceil(frameSeconds() / step);
+    return step;
 }
 
 bool ScenarioRenderer::integrate()
 {
-    // The first still step turns the fastest point of the model by
-    // stillStepDegrees at most; without motion every still is the same.
-    // The picture on top is not an average: each pixel takes one still's
-    // colour, so it needs finer stills from the start.
-    // A short exposure is close to a sharp picture, so small differences
-    // count: every reference starts with at least minimumStills stills.
-    const double turn = fastestTurn(run.motion);
     std::vector<double> steps;
-    for (const Reference& reference : references) {
-        const double support = supportSeconds(reference.weights);
-        if (turn == 0.0) {
-            steps.push_back(support);
-            continue;
-        }
-        const double step = std::min(run.stillStepDegrees / turn, support / minimumStills);
-        steps.push_back(reference.weights.shape == WeightShape::Fade ? step / fadeStepDivisor : step);
-    }
+    for (const Reference& reference : references)
+        steps.push_back(stillStep(reference));
     std::vector<int> halvings(references.size(), 0);
     std::vector<bool> converged(references.size(), false);
     for (;;) {
@@ -292,17 +394,45 @@ bool ScenarioRenderer::integrate()
     }
 }
 
+const Frame& ScenarioRenderer::sharpFrame() const
+{
+    return *std::find_if(frames.begin(), frames.end(),
+                         [](const Frame& frame) { return frame.technique->kind == TechniqueKind::Sharp; });
+}
+
 bool ScenarioRenderer::render()
 {
-    // A still scene renders the references and the accumulation frames;
-    // each technique frame builds its own.
-    if (!renderTextureFrames(BlurMode::Texture) || !renderTextureFrames(BlurMode::TextureWithModel) ||
-        !renderMultiPassFrames())
-        return false;
+    const std::span<const LabTechnique> table = labTechniques();
+    // The program's techniques first: the longest update period sets how
+    // many frames the sharp frame and the targets need. Then a still scene
+    // renders the accumulation frames and the references.
+    for (const LabTechnique& technique : table) {
+        if ((technique.kind == TechniqueKind::TextureFeedback && !renderTextureFrames(technique)) ||
+            (technique.kind == TechniqueKind::MultiPass && !renderMultiPassFrames(technique)))
+            return false;
+    }
+    for (const LabTechnique& technique : table)
+        if (technique.kind == TechniqueKind::Sharp && !renderSharpFrames(technique))
+            return false;
+    makeCameraTargets();
     if (!lab.build(BlurState{}, 0.0f, run.framesPerSecond))
         return false;
-    renderAccumulationFrames();
+    for (const LabTechnique& technique : table)
+        if (technique.kind == TechniqueKind::Accumulation)
+            renderAccumulationFrames(technique);
+    // In the table's order.
+    std::stable_sort(frames.begin(), frames.end(), [&table](const Frame& a, const Frame& b) {
+        return a.technique - table.data() < b.technique - table.data();
+    });
     return integrate() && write();
+}
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : ";") + part;
+    return text;
 }
 
 bool ScenarioRenderer::write() const
@@ -313,12 +443,11 @@ bool ScenarioRenderer::write() const
     fs::create_directories(fs::path(run.folder) / "references", error);
     bool written = true;
     for (const Frame& frame : frames)
-        written = written && writePicture(run.folder + "/" + frame.file, frame.picture);
-    for (const Reference& reference : references) {
-        const std::string stem = run.folder + "/references/" + reference.name;
-        written = written && writeExactPicture(stem + ".f32", reference.fine) &&
-                  writeExactPicture(stem + ".coarse.f32", reference.coarse);
-    }
+        for (size_t age = 0; age < frame.frames.pictures.size(); ++age)
+            written = written && writePicture(run.folder + "/frames/" + frame.file + "_f" + std::to_string(age) + ".raw",
+                                              frame.frames.pictures[age]);
+    for (const Reference& reference : references)
+        written = written && writeExactPicture(run.folder + "/references/" + reference.name + ".f32", reference.fine);
 
     std::FILE* csv = std::fopen((run.folder + "/renders.csv").c_str(), "w");
     if (!csv || !written) {
@@ -327,29 +456,66 @@ bool ScenarioRenderer::write() const
         std::fprintf(stderr, "ghosttrail-lab: cannot write into %s\n", run.folder.c_str());
         return false;
     }
-    std::fprintf(csv, "technique,reference,texture_size,alpha,passes,blur_rate,update_interval_ms,"
-                      "last_update_age_ms,exposure_ms,frame_raw,reference_raw,coarse_raw,reference_stills,"
-                      "still_step_ms,ms_per_frame,accumulation_buffer\n");
+    const std::string renderer = field(glString(GL_RENDERER));
+    const std::string version = field(glString(GL_VERSION));
+    std::fprintf(csv, "technique,technique_label,texture_size,alpha,passes,blur_rate,update_interval_ms,period_frames,"
+                      "target,target_kind,exposure_ms,psnr_db,psnr_worst_db,psnr_model_db,sharp_psnr_db,gain_db,"
+                      "judder_db,ms_per_frame,ms_p10,ms_p90,timed_spans,renderings_ms,summing_ms,accumulation_path,"
+                      "frame_raws,reference_raws,reference_stills,still_step_ms,reference_change_db,gl_renderer,"
+                      "gl_version,vsync_off,compared_width,compared_height\n");
+    const Frame& sharp = sharpFrame();
     for (const Frame& frame : frames) {
-        const bool texture = frame.technique == "mode0" || frame.technique == "mode1";
-        const bool accumulation = frame.technique == "accumulation";
-        for (int index : {frame.shutter, frame.ideal}) {
-            if (index < 0)
-                continue;
-            const Reference& reference = references[static_cast<size_t>(index)];
-            const std::string kind = index == frame.shutter ? "shutter" : "ideal";
-            const std::string size = texture ? std::to_string(frame.setting.textureSize) : "";
-            const std::string alpha = texture ? format("%.2f", static_cast<double>(frame.setting.alpha)) : "";
-            const std::string passes = accumulation ? std::to_string(frame.renderings)
-                                       : texture    ? ""
-                                                    : std::to_string(frame.setting.passCount);
-            const std::string rate = accumulation ? "" : format("%g", static_cast<double>(frame.setting.blurRate));
-            const double exposure = index == frame.shutter ? reference.weights.length : 0.0;
-            std::fprintf(csv, "%s,%s,%s,%s,%s,%s,%.3f,%.3f,%.3f,%s,references/%s.f32,references/%s.coarse.f32,%d,%.4f,%.4f,%s\n",
-                         frame.technique.c_str(), kind.c_str(), size.c_str(), alpha.c_str(), passes.c_str(), rate.c_str(),
-                         1e3 * frame.updateInterval, 1e3 * frame.lastUpdateAge, 1e3 * exposure, frame.file.c_str(),
-                         reference.name.c_str(), reference.name.c_str(), reference.stills, 1e3 * reference.step, frame.msPerFrame,
-                         accumulation ? (frame.usedAccumulationBuffer ? "yes" : "no") : "");
+        const TechniqueKind kind = frame.technique->kind;
+        const bool texture = kind == TechniqueKind::TextureFeedback;
+        const bool accumulation = kind == TechniqueKind::Accumulation;
+        const std::string size = texture ? std::to_string(frame.setting.textureSize) : "";
+        const std::string alpha = texture ? format("%.2f", static_cast<double>(frame.setting.alpha)) : "";
+        const std::string passes = accumulation                      ? std::to_string(frame.renderings)
+                                   : kind == TechniqueKind::MultiPass ? std::to_string(frame.setting.passCount)
+                                                                      : "";
+        const std::string rate = texture || kind == TechniqueKind::MultiPass
+                                     ? format("%g", static_cast<double>(frame.setting.blurRate))
+                                     : "";
+        for (int index : frame.targets) {
+            const Target& target = targets[static_cast<size_t>(index)];
+            FramesAgainstTarget against;
+            against.compared = comparedAges(frame, target);
+            against.changes = target.kind != "ideal";
+            std::vector<std::vector<float>> coarse;
+            for (size_t age = 0; age < frame.frames.pictures.size() && age < target.references.size(); ++age) {
+                const Reference& reference = references[static_cast<size_t>(target.references[age])];
+                against.frames.push_back(&frame.frames.pictures[age]);
+                against.references.push_back(&reference.fine);
+                against.sharp.push_back(&sharp.frames.pictures[age]);
+            }
+            const Score own = score(against);
+            FramesAgainstTarget sharpAgainst = against;
+            sharpAgainst.frames = sharpAgainst.sharp;
+            const double sharpDb = psnrOf(score(sharpAgainst).mean);
+            double coarseMean = 0.0;
+            std::vector<std::string> frameRaws;
+            std::vector<std::string> referenceRaws;
+            for (int age : against.compared) {
+                const Reference& reference = references[static_cast<size_t>(target.references[static_cast<size_t>(age)])];
+                coarseMean += meanSquare(frame.frames.pictures[static_cast<size_t>(age)], reference.coarse) /
+                              static_cast<double>(against.compared.size());
+                frameRaws.push_back("frames/" + frame.file + "_f" + std::to_string(age) + ".raw");
+                referenceRaws.push_back("references/" + reference.name + ".f32");
+            }
+            const Reference& first = references[static_cast<size_t>(target.references[0])];
+            const double db = psnrOf(own.mean);
+            std::fprintf(
+                csv, "%s,%s,%s,%s,%s,%s,%.3f,%d,%s,%s,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%s,%.4f,%.4f,%.4f,%d,%s,%s,%s,%s,%s,%d,"
+                     "%.5f,%.4f,%s,%s,%s,%d,%d\n",
+                frame.technique->id, field(frame.technique->label).c_str(), size.c_str(), alpha.c_str(), passes.c_str(),
+                rate.c_str(), 1e3 * frame.frames.updateInterval, frame.frames.period, field(target.name).c_str(),
+                target.kind.c_str(), 1e3 * target.exposure, db, psnrOf(own.worst), psnrOf(own.model), sharpDb,
+                db - sharpDb, own.judder < 0.0 ? "" : format("%.4f", psnrOf(own.judder)).c_str(),
+                frame.frames.cost.median, frame.frames.cost.low, frame.frames.cost.high, frame.frames.cost.spans,
+                accumulation ? format("%.4f", frame.frames.cost.renderings).c_str() : "",
+                accumulation ? format("%.4f", frame.frames.cost.summing).c_str() : "", frame.accumulationPath.c_str(),
+                joined(frameRaws).c_str(), joined(referenceRaws).c_str(), first.stills, 1e3 * first.step,
+                std::fabs(db - psnrOf(coarseMean)), renderer.c_str(), version.c_str(), run.vsyncOff ? "yes" : "no", comparedWidth, comparedHeight);
         }
     }
     if (std::fclose(csv) != 0) {

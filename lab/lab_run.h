@@ -14,6 +14,8 @@ struct LabRun {
     int framesPerSecond = 60;
     Sweep sweep;
     double stillStepDegrees = 0.1;
+    // Whether presents return without waiting for the display (results.csv says).
+    bool vsyncOff = false;
 };
 
 // Renders every frame and reference of the scenario into `folder`: raw

@@ -50,16 +50,14 @@ void LabScene::drawFrame()
 {
     endOnQuit();
     advanceFixedClock();
+    const uint32_t updatesBefore = built->blurTextureUpdates;
     built->drawFrame();
+    updated = built->blurTextureUpdates != updatesBefore;
 }
 
 void LabScene::present() { swapBuffers(renderWindow.gl.deviceContext); }
 
-bool LabScene::updatedBlurTexture() const
-{
-    // An update resets the blur timer, and the clock has not moved since.
-    return built->blurTimer.elapsed() == 0.0f;
-}
+bool LabScene::updatedBlurTexture() const { return updated; }
 
 void LabScene::drawStill(const Angles& angles, const uint8_t background[3])
 {

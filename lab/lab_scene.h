@@ -37,4 +37,5 @@ public:
 
 private:
     std::unique_ptr<Scene> built;
+    bool updated = false;
 };

@@ -5,6 +5,7 @@
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
 #include "lab/technique_run.h"
+#include "lab/techniques.h"
 
 namespace {
 
@@ -18,14 +19,16 @@ bool writeLoopFrames(const std::string& folder, const Motion& motion, int frames
 {
     const int settling = static_cast<int>(settlingSeconds * framesPerSecond);
     LabScene lab;
-    for (BlurMode mode : {BlurMode::Texture, BlurMode::TextureWithModel, BlurMode::MultiPass}) {
-        TechniqueFrame first;
-        if (!runTechnique(lab, {mode, 256, 0.8f, 10, 25.0f}, motion, settling, framesPerSecond, first))
+    for (const LabTechnique& technique : labTechniques()) {
+        if (!isProgramTechnique(technique))
+            continue;
+        TechniqueFrames first;
+        if (!runTechnique(lab, {technique.mode, 256, 0.8f, 10, 25.0f}, motion, framesPerSecond, settling, 1, first))
             return false;
         for (int frame = 0; frame < frames; ++frame) {
             lab.drawFrame();
-            char name[32];
-            std::snprintf(name, sizeof name, "/mode%d_%04d.raw", static_cast<int>(mode), frame);
+            char name[64];
+            std::snprintf(name, sizeof name, "/%s_%04d.raw", technique.id, frame);
             if (!writePicture(folder + name, readComparedPicture(frameHeight))) {
                 std::fprintf(stderr, "ghosttrail-lab: cannot write %s%s\n", folder.c_str(), name);
                 return false;

@@ -4,10 +4,11 @@
 
 #include "lab/motion.h"
 
-// The moving pictures: each of the three techniques at the program's start
+// The moving pictures: each of the program's techniques at its start
 // settings, once its trail has settled, for `frames` consecutive frames of
 // the fixed clock, whole (the status rows included), written raw as
-// `folder`/modeM_NNNN.raw (800 x 600, RGB, top row first). The first frame
-// written follows the motion's compared angles by one frame. Needs the render
-// window open with its context current, on the fixed clock.
+// `folder`/ID_NNNN.raw with the technique's identifier (800 x 600, RGB, top
+// row first). The first frame written follows the motion's compared angles
+// by one frame. Needs the render window open with its context current, on
+// the fixed clock.
 bool writeLoopFrames(const std::string& folder, const Motion& motion, int framesPerSecond, int frames);

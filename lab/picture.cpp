@@ -42,7 +42,7 @@ bool writePicture(const std::string& path, const Picture& picture)
     return writeRowsTopFirst<uint8_t>(path, picture);
 }
 
-bool writeExactPicture(const std::string& path, const std::vector<double>& values)
+bool writeExactPicture(const std::string& path, const std::vector<float>& values)
 {
     return writeRowsTopFirst<float>(path, values);
 }

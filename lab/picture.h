@@ -25,4 +25,4 @@ Picture readComparedPicture(int rows = comparedHeight);
 // first, RGB. Pictures as bytes, exact references as 32-bit floats on the 0
 // to 255 scale. False when the file could not be written whole.
 bool writePicture(const std::string& path, const Picture& picture);
-bool writeExactPicture(const std::string& path, const std::vector<double>& values);
+bool writeExactPicture(const std::string& path, const std::vector<float>& values);

@@ -26,20 +26,6 @@ double supportSeconds(const ReferenceWeights& weights)
     return std::log(1.0 / tail) / decayRate(weights);
 }
 
-double meanAge(const ReferenceWeights& weights)
-{
-    switch (weights.shape) {
-    case WeightShape::Box:
-        return weights.length / 2.0;
-    case WeightShape::Triangle:
-        return weights.length / 3.0;
-    case WeightShape::Exponential:
-    case WeightShape::Fade:
-        break;
-    }
-    return 1.0 / decayRate(weights);
-}
-
 double cumulativeWeight(const ReferenceWeights& weights, double age)
 {
     age = std::max(age, 0.0);
@@ -59,7 +45,18 @@ double cumulativeWeight(const ReferenceWeights& weights, double age)
 
 double fadeAt(const ReferenceWeights& weights, double age) { return std::exp(-decayRate(weights) * age); }
 
-ReferenceWeights shutterLike(const ReferenceWeights& weights)
+double ageAtShare(const ReferenceWeights& weights, double share)
 {
-    return {WeightShape::Box, 2.0 * meanAge(weights), 0.0, 1.0};
+    // Share of the support's weight, as the references cut it there.
+    const double cumulative = share * cumulativeWeight(weights, supportSeconds(weights));
+    switch (weights.shape) {
+    case WeightShape::Box:
+        return cumulative * weights.length;
+    case WeightShape::Triangle:
+        return weights.length * (1.0 - std::sqrt(1.0 - cumulative));
+    case WeightShape::Exponential:
+    case WeightShape::Fade:
+        break;
+    }
+    return -std::log(1.0 - cumulative) / decayRate(weights);
 }

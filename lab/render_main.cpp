@@ -2,8 +2,11 @@
 // ghosttrail-lab command to measure. It runs in the folder holding data/.
 //   ghosttrail-lab-render --out DIR [--speeds X,Y,Z] [--display-rate N]
 //                         [--still-step DEGREES] [--quick] [--loops FRAMES]
+//   ghosttrail-lab-render --techniques
 // With --loops FRAMES it writes that many consecutive whole frames of each
-// technique into DIR instead, for the moving pictures.
+// of the program's techniques into DIR instead, for the moving pictures.
+// --techniques lists the lab's techniques, one "id,label,program" line each
+// (program: 1 for the program's own), for the lab's scripts.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include "lab/fixed_clock.h"
 #include "lab/lab_run.h"
 #include "lab/loop_frames.h"
+#include "lab/techniques.h"
 #include "platform/gl_window.h"
 #include "records/render_window.h"
 #include "records/settings.h"
@@ -46,9 +50,17 @@ int usage(const char* why)
 {
     std::fprintf(stderr, "ghosttrail-lab-render: %s\n"
                          "usage: ghosttrail-lab-render --out DIR [--speeds X,Y,Z] [--display-rate N] "
-                         "[--still-step DEGREES] [--quick] [--loops FRAMES]\n",
+                         "[--still-step DEGREES] [--quick] [--loops FRAMES]\n"
+                         "       ghosttrail-lab-render --techniques\n",
                  why);
     return 2;
+}
+
+int listTechniques()
+{
+    for (const LabTechnique& technique : labTechniques())
+        std::printf("%s,%s,%d\n", technique.id, technique.label, isProgramTechnique(technique) ? 1 : 0);
+    return 0;
 }
 
 } // namespace
@@ -69,6 +81,8 @@ int main(int argc, char** argv)
             quick = true;
             continue;
         }
+        if (std::strcmp(option, "--techniques") == 0)
+            return listTechniques();
         if (!value)
             return usage((std::string(option) + " needs a value or is unknown").c_str());
         ++i;
@@ -115,6 +129,9 @@ int main(int argc, char** argv)
     }
     bool done = false;
     if (failed == GLWindowStep::None) {
+        // Costs are the GPU's work, not a wait for the display's refresh;
+        // the timed spans end before the present in any case.
+        run.vsyncOff = presentWithoutWaiting();
         done = loopFrames > 0 ? writeLoopFrames(run.folder, run.motion, run.framesPerSecond, loopFrames)
                               : runScenario(run);
         closeGLWindow(renderWindow.gl);

@@ -3,12 +3,21 @@
 #include <cstdint>
 #include <vector>
 
+// A camera exposure the lab scores every contestant against: a number of
+// display frames, or else a time in seconds.
+struct CameraExposure {
+    const char* name;
+    double displayFrames = 0.0;
+    double seconds = 0.0;
+};
+
 // The settings the lab renders in one scenario. The texture techniques
 // (modes 0 and 1) run at every texture size, blend factor and blur rate;
 // the multi-pass technique at every pass count and blur rate; the
-// accumulation method with every number of renderings, over the exposure of
-// each camera-shutter reference the techniques are compared with.
+// accumulation method with every number of renderings, over each exposure
+// and along each technique's own weighting.
 struct Sweep {
+    std::vector<CameraExposure> exposures;
     std::vector<int32_t> textureSizes;
     std::vector<float> alphas;
     std::vector<float> textureBlurRates;

@@ -1,21 +1,27 @@
 #include "lab/technique_run.h"
 
+#include <algorithm>
 #include <chrono>
-#include <vector>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/gl.h"
 
 namespace {
 
-// The frames timed before the compared one, at most.
+// The frames timed before the kept ones, at most.
 constexpr int timedFrames = 120;
 
 using Clock = std::chrono::steady_clock;
 
-} // namespace
-
-bool runTechnique(LabScene& lab, const TechniqueSetting& setting, const Motion& motion, int frames,
-                  int framesPerSecond, TechniqueFrame& result)
+double percentile(const std::vector<double>& sorted, double share)
 {
-    const double step = 1.0 / framesPerSecond;
+    const auto index = static_cast<size_t>(std::lround(share * static_cast<double>(sorted.size() - 1)));
+    return sorted[index];
+}
+
+BlurState controlsOf(const TechniqueSetting& setting, const Motion& motion, const Angles& start)
+{
     BlurState controls;
     controls.mode = setting.mode;
     controls.textureSize = setting.textureSize;
@@ -24,42 +30,102 @@ bool runTechnique(LabScene& lab, const TechniqueSetting& setting, const Motion& 
     controls.speedX = static_cast<float>(motion.speed[0]);
     controls.speedY = static_cast<float>(motion.speed[1]);
     controls.speedZ = static_cast<float>(motion.speed[2]);
-    // Each frame turns the model by one step before drawing it, so the last
-    // of the frames lands on the compared angles.
-    const Angles start = anglesAt(motion, frames * step);
     controls.angleX = start.x;
     controls.angleY = start.y;
     controls.angleZ = start.z;
-    if (!lab.build(controls, setting.blurRate, framesPerSecond))
-        return false;
+    return controls;
+}
 
-    std::vector<int> updateFrames;
-    double timedSeconds = 0.0;
-    int timed = 0;
-    for (int frame = 1; frame < frames; ++frame) {
-        const Clock::time_point begin = Clock::now();
+// The frames of a short run that update the blur texture, from 1.
+bool probeUpdates(LabScene& lab, const TechniqueSetting& setting, const Motion& motion, int framesPerSecond,
+                  std::vector<int>& updates)
+{
+    if (setting.mode == BlurMode::MultiPass || !(setting.blurRate > 0.0f))
+        return true;
+    if (!lab.build(controlsOf(setting, motion, {}), setting.blurRate, framesPerSecond))
+        return false;
+    const int frames = 3 * (static_cast<int>(std::ceil(framesPerSecond / static_cast<double>(setting.blurRate))) + 2);
+    for (int frame = 1; frame <= frames; ++frame) {
         lab.drawFrame();
         lab.present();
-        if (frame >= frames - timedFrames) {
-            timedSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
-            ++timed;
-        }
         if (lab.updatedBlurTexture())
-            updateFrames.push_back(frame);
+            updates.push_back(frame);
     }
-    lab.drawFrame();
-    if (lab.updatedBlurTexture())
-        updateFrames.push_back(frames);
-    result.picture = readComparedPicture();
-    lab.present();
+    return true;
+}
 
-    result.msPerFrame = timed > 0 ? 1e3 * timedSeconds / timed : 0.0;
-    result.updateInterval = 0.0;
-    result.lastUpdateAge = 0.0;
-    if (updateFrames.size() >= 2) {
-        const size_t last = updateFrames.size() - 1;
-        result.updateInterval = (updateFrames[last] - updateFrames[last - 1]) * step;
-        result.lastUpdateAge = (frames - updateFrames[last]) * step;
+} // namespace
+
+FrameCost costOf(std::vector<double> spanMs)
+{
+    FrameCost cost;
+    if (spanMs.empty())
+        return cost;
+    std::sort(spanMs.begin(), spanMs.end());
+    cost.median = percentile(spanMs, 0.5);
+    cost.low = percentile(spanMs, 0.1);
+    cost.high = percentile(spanMs, 0.9);
+    cost.spans = static_cast<int>(spanMs.size());
+    return cost;
+}
+
+bool runTechnique(LabScene& lab, const TechniqueSetting& setting, const Motion& motion, int framesPerSecond,
+                  int settlingFrames, int keep, TechniqueFrames& result)
+{
+    std::vector<int> probed;
+    if (!probeUpdates(lab, setting, motion, framesPerSecond, probed))
+        return false;
+    // Updates fall on the frames first, first + period, ...: the run ends on one.
+    int first = 1;
+    result.period = 1;
+    if (probed.size() >= 2) {
+        first = probed[0];
+        result.period = probed[1] - probed[0];
     }
+    const int period = result.period;
+    const int kept = std::max(keep, period + 1);
+    int frames = std::max(settlingFrames, kept + timedFrames);
+    frames += (period - (frames - first) % period) % period;
+
+    const double step = 1.0 / framesPerSecond;
+    // Each frame turns the model by one step before drawing it, so the last
+    // of the frames lands on the compared angles.
+    if (!lab.build(controlsOf(setting, motion, anglesAt(motion, frames * step)), setting.blurRate, framesPerSecond))
+        return false;
+    std::vector<double> frameMs(static_cast<size_t>(frames) + 1, 0.0);
+    std::vector<bool> updated(static_cast<size_t>(frames) + 1, false);
+    result.pictures.assign(static_cast<size_t>(kept), {});
+    for (int frame = 1; frame <= frames; ++frame) {
+        const Clock::time_point begin = Clock::now();
+        lab.drawFrame();
+        glFinish();
+        frameMs[static_cast<size_t>(frame)] = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        updated[static_cast<size_t>(frame)] = lab.updatedBlurTexture();
+        if (frame > frames - kept)
+            result.pictures[static_cast<size_t>(frames - frame)] = readComparedPicture();
+        lab.present();
+    }
+    if (probed.size() >= 2) {
+        for (int frame = frames - kept + 1; frame <= frames; ++frame) {
+            if (updated[static_cast<size_t>(frame)] != ((frames - frame) % period == 0)) {
+                std::fprintf(stderr, "ghosttrail-lab: the blur texture's updates keep to no period of %d frames\n",
+                             period);
+                return false;
+            }
+        }
+    }
+    result.updateInterval = probed.size() >= 2 ? period * step : 0.0;
+
+    // Whole periods among the timed frames, each starting on an update.
+    std::vector<double> spans;
+    const int lastTimed = frames - kept;
+    const int latestStart = frames - period * ((kept + 2 * period - 2) / period);
+    for (int start = latestStart; start > lastTimed - timedFrames && start >= 1; start -= period) {
+        double sum = 0.0;
+        for (int frame = start; frame < start + period; ++frame)
+            sum += frameMs[static_cast<size_t>(frame)];
+        spans.push_back(sum / period);
+    }
+    result.cost = costOf(spans);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "lab/lab_scene.h"
 #include "lab/motion.h"
@@ -16,19 +17,36 @@ struct TechniqueSetting {
     float blurRate = 25.0f;
 };
 
-struct TechniqueFrame {
-    Picture picture;
-    // Wall-clock milliseconds of one frame, drawing and presenting, the
-    // mean over the frames before the compared one.
-    double msPerFrame = 0.0;
-    // Texture techniques: the seconds between the last two updates of the
-    // blur texture, and the age of the last update in the compared frame.
+// Milliseconds a frame, over the timed spans: each span a whole update
+// period (one frame for a technique whose frames are all alike), its time
+// divided by its frames, from the start of the first frame's drawing to the
+// end of the GPU's work on the last (glFinish), presentation left out. The
+// median and the 10th and 90th percentiles. The accumulation method also
+// reports its renderings and its summing apart (medians).
+struct FrameCost {
+    double median = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+    int spans = 0;
+    double renderings = 0.0;
+    double summing = 0.0;
+};
+FrameCost costOf(std::vector<double> spanMs);
+
+struct TechniqueFrames {
+    // pictures[k]: the compared part of the frame k frames before the last.
+    std::vector<Picture> pictures;
+    // Frames from one update of the blur texture to the next, the last
+    // frame being an update; 1 where every frame is alike.
+    int period = 1;
     double updateInterval = 0.0;
-    double lastUpdateAge = 0.0;
+    FrameCost cost;
 };
 
-// Builds a scene at `setting`, turns the model for `frames` frames along
-// the motion, ending on its compared angles, and keeps the last frame.
-// False when the scene cannot be built.
-bool runTechnique(LabScene& lab, const TechniqueSetting& setting, const Motion& motion, int frames,
-                  int framesPerSecond, TechniqueFrame& result);
+// Builds a scene at `setting` and turns the model along the motion for at
+// least `settlingFrames` frames, ending on its compared angles, keeping the
+// last `keep` frames (and at least one update period and the update after
+// it). False after saying why when the scene cannot be built or the blur
+// texture's updates keep to no period.
+bool runTechnique(LabScene& lab, const TechniqueSetting& setting, const Motion& motion, int framesPerSecond,
+                  int settlingFrames, int keep, TechniqueFrames& result);

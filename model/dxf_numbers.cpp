@@ -87,7 +87,10 @@ bool roundPlainDecimal(uint64_t digits, int fractionDigits, float& value)
     constexpr uint64_t droppedMask = (uint64_t{1} << 29) - 1;
     constexpr uint64_t halfway = uint64_t{1} << 28;
     constexpr uint64_t margin = 3;
-    const uint64_t dropped = std::bit_cast<uint64_t>(quotient) & droppedMask;
+    // memcpy rather than std::bit_cast, which the browser build's library lacks.
+    uint64_t bits = 0;
+    std::memcpy(&bits, &quotient, sizeof bits);
+    const uint64_t dropped = bits & droppedMask;
     if (dropped + margin - halfway <= 2 * margin)
         return false;
     value = static_cast<float>(quotient);

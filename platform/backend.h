@@ -46,6 +46,7 @@ extern const std::span<const ClosingStep> closingSteps;
 void showWindow(PlatformWindow* window);
 
 void swapBuffers(PlatformDeviceContext* deviceContext);
+bool presentWithoutWaiting();
 void getClientSize(PlatformWindow* window, int& width, int& height);
 
 // A message the program posted itself (postQuitMessage), before any other.

@@ -15,6 +15,12 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+// The browser's GL emulation lacks some of these calls; the browser build
+// makes them good in calls of its own.
+#ifdef __EMSCRIPTEN__
+#include "platform/web/gl_redirects.h"
+#endif
+
 #ifdef GHOSTTRAIL_NAMED_GL_CONVENTIONS
 #undef WINGDIAPI
 #undef APIENTRY

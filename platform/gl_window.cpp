@@ -79,3 +79,5 @@ bool glWindowHasStep(GLWindowStep step)
             return true;
     return false;
 }
+
+bool presentWithoutWaiting() { return backend::presentWithoutWaiting(); }

@@ -66,3 +66,8 @@ GLWindowTeardown closeGLWindow(GLWindow& window);
 // window its own drawable and needs no class, so it has no device context to
 // get or release, no pixel format to set and no class to unregister.
 bool glWindowHasStep(GLWindowStep step);
+
+// Lets the current context's presents return at once instead of waiting for
+// the display's refresh (vsync off), where the window system allows it;
+// false where it does not. Measurements of GPU work use it.
+bool presentWithoutWaiting();

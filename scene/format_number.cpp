@@ -1,8 +1,11 @@
 #include "scene/format_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <version>
 
 namespace {
 
@@ -17,6 +20,29 @@ constexpr int exactTextSize = exactDigitCount + 8;
 constexpr int roundedDigitCount = 17;
 constexpr int shownDigitCount = 4;
 constexpr int keptDigitCount = roundedDigitCount + 1;
+
+// The library of the browser build has no std::to_chars for double; its
+// printf prints the same exact digits.
+#if __cpp_lib_to_chars >= 201611L
+char* printScientific(char* text, int size, double value, int precision)
+{
+    return std::to_chars(text, text + size, value, std::chars_format::scientific, precision).ptr;
+}
+
+char* printShortest(char* text, int size, double value) { return std::to_chars(text, text + size, value).ptr; }
+#else
+char* printScientific(char* text, int size, double value, int precision)
+{
+    const int length = std::snprintf(text, static_cast<size_t>(size), "%.*e", precision, value);
+    return text + (length < 0 ? 0 : std::min(length, size - 1));
+}
+
+char* printShortest(char* text, int size, double value)
+{
+    const int length = std::snprintf(text, static_cast<size_t>(size), "%g", value);
+    return text + (length < 0 ? 0 : std::min(length, size - 1));
+}
+#endif
 
 // Rounds digits half up to their first count digits. A carry out of the first
 // digit leaves "100..." and returns true: the caller raises the exponent.
@@ -46,9 +72,7 @@ int readExactDigits(double magnitude, char* digits)
         return 0;
     }
     char text[exactTextSize];
-    const char* end =
-        std::to_chars(text, text + exactTextSize, magnitude, std::chars_format::scientific, exactDigitCount - 1)
-            .ptr;
+    const char* end = printScientific(text, exactTextSize, magnitude, exactDigitCount - 1);
     digits[0] = text[0];
     for (int i = 1; i < keptDigitCount; ++i)
         digits[i] = text[i + 1];
@@ -111,7 +135,7 @@ char* writeFixedForm(char* out, const char* digits, int wholeDigits, int decimal
 void formatNumber4(double value, char* buffer)
 {
     if (!std::isfinite(value)) {
-        *std::to_chars(buffer, buffer + 11, value).ptr = '\0';
+        *printShortest(buffer, 11, value) = '\0';
         return;
     }
 

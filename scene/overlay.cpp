@@ -5,6 +5,7 @@
 
 #include "platform/gl.h"
 #include "platform/virtual_keys.h"
+#include "records/blur_mode_names.h"
 #include "records/blur_state.h"
 #include "records/key_table.h"
 #include "records/settings.h"
@@ -63,15 +64,8 @@ const HelpLine helpLines[] = {
 
 const char* modeLabel(BlurMode mode)
 {
-    switch (mode) {
-    case BlurMode::Texture:
-        return settings.english ? "rendering to texture" : "kreslenie do textury";
-    case BlurMode::TextureWithModel:
-        return settings.english ? "rendering to texture 2" : "kreslenie do textury 2";
-    case BlurMode::MultiPass:
-        break;
-    }
-    return settings.english ? "more-times rendering" : "viacnasobne kreslenie";
+    const BlurModeName& name = blurModeName(mode);
+    return settings.english ? name.english : name.slovak;
 }
 
 // The panel darkens the picture under it to 40 %; its lower edge rises

@@ -75,6 +75,8 @@ public:
     // The side the current blur texture was made with: 1 for the black
     // placeholder, 1024 for 1024 x 512.
     int32_t blurTextureSize = 1;
+    // Updates of the blur texture since the scene was built; read by the lab.
+    uint32_t blurTextureUpdates = 0;
 
 private:
     void createPlaceholderTexture();

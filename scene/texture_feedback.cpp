@@ -39,6 +39,7 @@ void Scene::drawTextureFeedback()
 void Scene::updateBlurTexture()
 {
     blurTimer.reset();
+    ++blurTextureUpdates;
     glViewport(0, 0, blurState.textureSize, blurTextureHeight(blurState.textureSize));
     // The old trail, weighted by alpha, into the small viewport, which the
     // frame has just cleared to black.

@@ -2,8 +2,10 @@
 # Makes sure the Debian packages a task needs are installed.
 #   tools/install-deps.sh run    what building and running the program needs
 #   tools/install-deps.sh windows  what cross-building the 32-bit Windows program needs
+#   tools/install-deps.sh web    what building the browser page needs, and the
+#                                browser its tests run in
 #   tools/install-deps.sh test   all of that, plus what the tests, fuzzers and
-#                                benchmarks need, the Windows ones under Wine included
+#                                benchmarks need, the Windows and browser ones included
 # As root, missing packages are installed with apt-get; otherwise the exact
 # command to run is printed and the script fails.
 set -euo pipefail
@@ -21,6 +23,10 @@ test_packages=(googletest libgtest-dev libbenchmark-dev xvfb clang libclang-rt-1
                python3-skimage python3-matplotlib weston)
 # Only the -posix compilers have std::thread and std::mutex.
 windows_packages=(cmake g++-mingw-w64-i686-posix libfast-float-dev)
+# Emscripten builds the page, and its tests with GoogleTest from Debian's
+# sources; Debian's Chromium, driven through chromium-driver and Selenium,
+# runs them.
+web_packages=(cmake emscripten googletest chromium chromium-driver python3-selenium python3-pil)
 # 32-bit Wine draws with the host's Mesa through the i386 GL and X libraries.
 wine_packages=(wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libxrandr2:i386
                libxcursor1:i386 libxi6:i386 libxinerama1:i386 libxrender1:i386 libxcomposite1:i386
@@ -29,8 +35,10 @@ wine_packages=(wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i3
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;
     windows) wanted=("${windows_packages[@]}") ;;
-    test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${wine_packages[@]}") ;;
-    *) echo "usage: $0 run|windows|test" >&2; exit 2 ;;
+    web) wanted=("${web_packages[@]}") ;;
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${wine_packages[@]}"
+                  "${web_packages[@]}") ;;
+    *) echo "usage: $0 run|windows|web|test" >&2; exit 2 ;;
 esac
 
 missing=()

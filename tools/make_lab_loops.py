@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Remakes the moving pictures docs/loop-mode0.webp, docs/loop-mode1.webp and
-docs/loop-mode2.webp (animated WebP): each blur technique at the program's start settings,
+"""Remakes the moving pictures docs/loop-ID.webp (animated WebP), one for each
+of the program's techniques in the lab's table (mode0, mode1, mode2): each
+at the program's start settings,
 the model making one whole turn about Z in three seconds, from the blur
 lab's fixed-step frames (rendered at 50 frames a second on a private Xvfb
 screen, every second one kept: 25 a second), at half size.
@@ -28,6 +29,12 @@ def build_renderer():
     return os.path.join(BUILD, "lab", "ghosttrail-lab-render")
 
 
+def program_techniques(renderer):
+    """The identifiers of the program's own techniques, from the lab's table."""
+    listed = subprocess.run([renderer, "--techniques"], check=True, capture_output=True, text=True).stdout
+    return [line.split(",")[0] for line in listed.splitlines() if line.endswith(",1")]
+
+
 def main():
     renderer = build_renderer()
     frames = RATE * SECONDS
@@ -36,13 +43,13 @@ def main():
         subprocess.run([os.path.join(REPO, "tests", "on_private_screen.sh"), renderer, "--out", folder,
                         "--loops", str(frames), "--speeds", f"0,0,{360 // SECONDS}", "--display-rate", str(RATE)],
                        cwd=REPO, check=True)
-        for mode in range(3):
+        for technique in program_techniques(renderer):
             pictures = []
             for frame in range(0, frames, KEEP_EVERY):
-                with open(os.path.join(folder, f"mode{mode}_{frame:04d}.raw"), "rb") as file:
+                with open(os.path.join(folder, f"{technique}_{frame:04d}.raw"), "rb") as file:
                     picture = Image.frombytes("RGB", (WIDTH, HEIGHT), file.read())
                 pictures.append(picture.resize((WIDTH // 2, HEIGHT // 2), Image.LANCZOS))
-            target = os.path.join(REPO, "docs", f"loop-mode{mode}.webp")
+            target = os.path.join(REPO, "docs", f"loop-{technique}.webp")
             pictures[0].save(target, save_all=True, append_images=pictures[1:], duration=1000 * KEEP_EVERY // RATE,
                              loop=0, quality=85, method=6)
             print(f"{os.path.relpath(target, REPO)}: {len(pictures)} frames, {os.path.getsize(target) // 1024} KiB")

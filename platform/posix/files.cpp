@@ -1,4 +1,5 @@
-// POSIX backend: the file calls of platform/files.h, for the SDL2 build.
+// POSIX backend: the file calls of platform/files.h, for the SDL2 build and
+// the browser build (Emscripten's file system in the page's memory).
 // Implemented: all of them, through open, fopen's exclusive mode, unlink,
 // rename, and renameat2 without replacing (or link and unlink on a file
 // system without it).
@@ -53,6 +54,14 @@ bool replaceFile(const char* from, const char* to) { return std::rename(from, to
 
 RenameResult renameToFreeName(const char* from, const char* to)
 {
+#ifdef __EMSCRIPTEN__
+    // The page's file system has no links, and it is the page's alone:
+    // nothing can take the name between the look and the rename.
+    struct stat status;
+    if (lstat(to, &status) == 0)
+        return RenameResult::NameTaken;
+    return std::rename(from, to) == 0 ? RenameResult::Renamed : RenameResult::Failed;
+#else
 #ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
         return RenameResult::Renamed;
@@ -67,6 +76,7 @@ RenameResult renameToFreeName(const char* from, const char* to)
         return errno == EEXIST ? RenameResult::NameTaken : RenameResult::Failed;
     unlink(from);
     return RenameResult::Renamed;
+#endif
 }
 
 unsigned long currentProcessId() { return static_cast<unsigned long>(getpid()); }

@@ -340,6 +340,8 @@ void backend::swapBuffers(PlatformDeviceContext* deviceContext)
         SDL_GL_SwapWindow(asWindow(deviceContext)->window);
 }
 
+bool backend::presentWithoutWaiting() { return SDL_GL_SetSwapInterval(0) == 0; }
+
 void backend::getClientSize(PlatformWindow* window, int& width, int& height)
 {
     width = 0;

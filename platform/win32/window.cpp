@@ -178,6 +178,15 @@ void backend::swapBuffers(PlatformDeviceContext* deviceContext)
         SwapBuffers(asHandle(deviceContext));
 }
 
+// WGL_EXT_swap_control, where the driver has it.
+bool backend::presentWithoutWaiting()
+{
+    using SwapInterval = BOOL(WINAPI*)(int);
+    const auto setInterval = reinterpret_cast<SwapInterval>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("wglSwapIntervalEXT")));
+    return setInterval && setInterval(0);
+}
+
 void backend::getClientSize(PlatformWindow* window, int& width, int& height)
 {
     RECT client{};

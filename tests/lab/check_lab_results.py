@@ -1,22 +1,27 @@
-"""Checks a ghosttrail-lab --quick run: results.csv's shape, the PNGs it
-names, its PSNR against one computed here from those PNGs alone, and the
-references' convergence. With --still (a run with --speeds 0,0,0) also:
-the multi-pass frames equal their references within each pass's colour
-rounding, the accumulation frames within a level, and a small blur texture
-lies further from its reference than a large one. Costs are reported by the
-lab, not checked.
+"""Checks a ghosttrail-lab --quick run: results.csv's shape, the PNGs and
+exact references it names, its PSNR against one computed here from those
+files alone, that all contestants meet one target in the same references,
+the gain over the sharp frame, and the references' convergence. With
+--still (a run with --speeds 0,0,0) also: every target is the sharp frame,
+so the sharp frame and the accumulation method score 99 dB against each,
+the multi-pass frames lie within each pass's colour rounding, and a small
+blur texture lies further from each target than a large one. Costs are
+reported by the lab, not checked.
     check_lab_results.py DIR [--still]"""
 import csv
 import math
 import os
+import re
 import sys
 
 import numpy as np
 from PIL import Image
 
-REQUIRED = ["technique", "reference", "texture_size", "alpha", "passes", "blur_rate", "frame_png",
-            "reference_png", "psnr_db", "ssim", "ms_per_frame"]
-COMPARED_SIZE = (800, 552)
+REQUIRED = ["technique", "technique_label", "target", "target_kind", "exposure_ms", "texture_size", "alpha",
+            "passes", "blur_rate", "period_frames", "psnr_db", "psnr_worst_db", "psnr_model_db", "gain_db",
+            "judder_db", "ssim", "ms_per_frame", "ms_p10", "ms_p90", "frame_pngs", "reference_pngs",
+            "reference_exact", "gl_renderer", "gl_version"]
+CAMERA = ("light", "display")
 
 failures = []
 
@@ -27,36 +32,41 @@ def check(condition, what):
 
 
 def png(folder, name):
-    picture = Image.open(os.path.join(folder, name))
-    check(picture.size == COMPARED_SIZE and picture.mode == "RGB", f"{name}: {picture.size} {picture.mode}")
-    return np.asarray(picture.convert("RGB"), dtype=np.float64)
+    return np.asarray(Image.open(os.path.join(folder, name)).convert("RGB"), dtype=np.float64)
 
 
-def mean_square(frame, reference):
-    return float(np.mean((frame - reference) ** 2))
+def exact(folder, name):
+    with np.load(os.path.join(folder, name)) as arrays:
+        return arrays["reference"].astype(np.float64)
 
 
-def psnr_of(mean_square_difference):
-    return 99.0 if mean_square_difference == 0 else 10 * math.log10(255.0 ** 2 / mean_square_difference)
+def psnr_of(mean_square):
+    return 99.0 if mean_square == 0 else min(99.0, 10 * math.log10(255.0 ** 2 / mean_square))
+
+
+def own_psnr(folder, row):
+    frames = row["frame_pngs"].split(";")
+    references = row["reference_exact"].split(";")
+    squares = [np.mean((png(folder, f) - exact(folder, r)) ** 2) for f, r in zip(frames, references)]
+    return psnr_of(float(np.mean(squares)))
 
 
 def check_still(folder, rows):
-    for row in rows:
+    camera = [r for r in rows if r["target_kind"] in CAMERA]
+    for row in camera:
+        name = f'{row["technique"]} {row["passes"]} against {row["target_kind"]} {row["target"]}'
+        if row["technique"] in ("sharp", "accumulation"):
+            check(float(row["psnr_db"]) == 99.0, f'{name}: {row["psnr_db"]} dB, not the sharp frame')
         if row["technique"] == "mode2":
-            largest = np.max(np.abs(png(folder, row["frame_png"]) - png(folder, row["reference_png"])))
-            rounding = int(row["passes"]) / 2 + 0.5
-            check(largest <= rounding, f'{row["frame_png"]} {row["reference"]}: {largest} levels off')
-        if row["technique"] == "accumulation":
-            # Every rendering is the same picture: the average, in the
-            # accumulation buffer or on the CPU, is that picture again.
-            largest = np.max(np.abs(png(folder, row["frame_png"]) - png(folder, row["reference_png"])))
-            check(largest <= 1.5, f'{row["frame_png"]}: {largest} levels off (buffer: {row["accumulation_buffer"]})')
+            largest = max(np.max(np.abs(png(folder, f) - exact(folder, r)))
+                          for f, r in zip(row["frame_pngs"].split(";"), row["reference_exact"].split(";")))
+            check(largest <= int(row["passes"]) / 2 + 0.5, f"{name}: {largest} levels off")
     for technique in ("mode0", "mode1"):
-        for reference in ("shutter", "ideal"):
+        for target in {(r["target_kind"], r["target"]) for r in rows}:
             by_size = {int(r["texture_size"]): float(r["psnr_db"]) for r in rows
-                       if r["technique"] == technique and r["reference"] == reference}
+                       if r["technique"] == technique and (r["target_kind"], r["target"]) == target}
             small, large = min(by_size), max(by_size)
-            check(by_size[small] < by_size[large], f"{technique} {reference}: PSNR by texture size {by_size}")
+            check(by_size[small] < by_size[large], f"{technique} against {target}: PSNR by texture size {by_size}")
 
 
 def main(folder, still):
@@ -65,27 +75,47 @@ def main(folder, still):
         missing = [column for column in REQUIRED if column not in reader.fieldnames]
         check(not missing, f"columns missing: {missing}")
         rows = list(reader)
-    check({row["technique"] for row in rows} == {"mode0", "mode1", "mode2", "accumulation"}, "techniques")
-    check({row["reference"] for row in rows} == {"shutter", "ideal"}, "references")
+    check({row["technique"] for row in rows} == {"sharp", "mode0", "mode1", "mode2", "accumulation"}, "techniques")
+    check({row["target_kind"] for row in rows} == {"light", "display", "ideal"}, "target kinds")
     sizes = {int(row["texture_size"]) for row in rows if row["texture_size"]}
     check(min(sizes) <= 64 and max(sizes) >= 256, f"texture sizes {sizes}")
     passes = {int(row["passes"]) for row in rows if row["technique"] == "mode2"}
     check({1, 10} <= passes, f"pass counts {passes}")
+    check(all(row["gl_renderer"] and row["gl_version"] for row in rows), "renderer not named")
+
+    # Every contestant meets a camera target, frame age by frame age, in
+    # the same reference.
+    same = {}
+    for row in rows:
+        if row["target_kind"] not in CAMERA:
+            continue
+        for reference in row["reference_exact"].split(";"):
+            age = re.search(r"_f(\d+)\.npz$", reference).group(1)
+            key = (row["scenario"], row["target_kind"], row["target"], age)
+            check(same.setdefault(key, reference) == reference, f"{key}: {reference} and {same[key]}")
+    camera_contestants = {(r["technique"], r["target_kind"], r["target"]) for r in rows if r["target_kind"] in CAMERA}
+    for technique in ("sharp", "mode0", "mode1", "mode2", "accumulation"):
+        for kind, target in {(r["target_kind"], r["target"]) for r in rows if r["target_kind"] in CAMERA}:
+            check((technique, kind, target) in camera_contestants, f"{technique} not scored against {kind} {target}")
 
     for row in rows:
-        name = f'{row["technique"]} {row["reference"]} {row["frame_png"]}'
+        name = f'{row["technique"]} {row["target_kind"]} {row["target"]} {row["frame_pngs"]}'
         db = float(row["psnr_db"])
         check(0.0 < float(row["ssim"]) <= 1.0, f"{name}: ssim {row['ssim']}")
-        check(math.isfinite(float(row["ms_per_frame"])), f"{name}: ms_per_frame {row['ms_per_frame']}")
+        check(math.isfinite(float(row["ms_per_frame"])) and float(row["ms_p10"]) <= float(row["ms_p90"]),
+              f"{name}: cost {row['ms_per_frame']} ({row['ms_p10']} to {row['ms_p90']})")
         check(float(row["reference_change_db"]) < 0.1, f"{name}: reference moves {row['reference_change_db']} dB")
-        # The PNG holds the exact reference rounded to 8 bits, off by half a
-        # level at most: that moves the mean square by at most its root
-        # plus a quarter, which counts only for pictures very close to it.
-        own = mean_square(png(folder, row["frame_png"]), png(folder, row["reference_png"]))
-        lab = 255.0 ** 2 / 10 ** (db / 10) if db < 99.0 else 0.0
-        check(abs(own - lab) <= math.sqrt(lab) + 0.25, f"{name}: mean square {lab:.4f} in the lab, {own:.4f} from the PNGs")
-        if db < 40.0:
-            check(abs(psnr_of(own) - db) < 0.1, f"{name}: lab {db} dB, from the PNGs {psnr_of(own):.4f} dB")
+        check(float(row["psnr_worst_db"]) <= db + 1e-3, f"{name}: worst frame {row['psnr_worst_db']} above the mean {db}")
+        check(abs(db - float(row["sharp_psnr_db"]) - float(row["gain_db"])) < 1e-3, f"{name}: gain {row['gain_db']}")
+        if row["technique"] == "sharp":
+            check(float(row["gain_db"]) == 0.0, f"{name}: the sharp frame gains {row['gain_db']} dB over itself")
+        own = own_psnr(folder, row)
+        check(abs(own - db) < 0.01, f"{name}: lab {db} dB, from the files {own:.4f} dB")
+    if not still:
+        # One pass of the multi-pass technique is the sharp model.
+        for row in rows:
+            if row["technique"] == "mode2" and row["passes"] == "1" and row["target_kind"] in CAMERA:
+                check(abs(float(row["gain_db"])) < 0.1, f'one pass against {row["target"]}: gains {row["gain_db"]} dB')
     if still:
         check_still(folder, rows)
     for failure in failures:

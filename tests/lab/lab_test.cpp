@@ -1,6 +1,7 @@
-// The lab on small cases, in a real 800 x 600 window on the shipped model:
-// its references' weights and repeatability. The lab's whole runs, with and
-// without motion, are checked by quick_run_test.sh.
+// The lab on small cases: its references' weights, light and frame ages on
+// synthetic stills, its scores, and in a real 800 x 600 window on the
+// shipped model its stills and repeatability. The lab's whole runs, with
+// and without motion, are checked by quick_run_test.sh.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,16 +14,19 @@
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
 #include "lab/reference_weights.h"
+#include "lab/light.h"
 #include "lab/references.h"
+#include "lab/scores.h"
 #include "lab/technique_run.h"
 #include "records/render_window.h"
 #include "records/settings.h"
 
 namespace {
 
-// The density's mean age and total, summed numerically from the cumulative
-// weights, agree with the closed forms the references use.
-TEST(ReferenceWeights, CumulativeWeightsMatchTheirMeanAgeAndShutter)
+// The cumulative weights add up to the whole (less the cut tail of the
+// unbounded shapes), and the ages of equal shares that the accumulation
+// method renders at lie where the cumulative weights say.
+TEST(ReferenceWeights, CumulativeWeightsAndTheAgesOfTheirShares)
 {
     const ReferenceWeights cases[] = {
         {WeightShape::Box, 0.3, 0.0, 1.0},
@@ -31,23 +35,133 @@ TEST(ReferenceWeights, CumulativeWeightsMatchTheirMeanAgeAndShutter)
         {WeightShape::Fade, 1.0 / 30.0, 0.5, 1.0},
     };
     for (const ReferenceWeights& weights : cases) {
-        const double support = supportSeconds(weights);
-        const int steps = 200000;
-        double mean = 0.0;
-        for (int i = 0; i < steps; ++i) {
-            const double from = support * i / steps;
-            const double to = support * (i + 1) / steps;
-            mean += (from + to) / 2.0 * (cumulativeWeight(weights, to) - cumulativeWeight(weights, from));
-        }
-        const double total = cumulativeWeight(weights, support);
+        const double total = cumulativeWeight(weights, supportSeconds(weights));
         EXPECT_NEAR(total, 1.0, 1.01e-4) << static_cast<int>(weights.shape);
-        // An unbounded shape misses the mean of its cut tail.
-        EXPECT_NEAR(mean / total, meanAge(weights), 1e-3 * meanAge(weights)) << static_cast<int>(weights.shape);
-        EXPECT_DOUBLE_EQ(shutterLike(weights).length, 2.0 * meanAge(weights));
+        for (double share : {0.1, 0.5, 0.9})
+            EXPECT_NEAR(cumulativeWeight(weights, ageAtShare(weights, share)), share * total, 1e-9);
     }
     const ReferenceWeights fade{WeightShape::Fade, 0.05, 0.8, 1.0};
     EXPECT_NEAR(fadeAt(fade, 0.05), 0.8, 1e-12);
     EXPECT_NEAR(fadeAt(fade, 0.1), 0.64, 1e-12);
+}
+
+// Flat stills, one grey a still: the picture of the still at age `index`
+// seconds is greys[index]; `covers` says which pixels the model covers.
+Still flatStill(uint8_t grey, const std::vector<size_t>& covered = {})
+{
+    Still still{Picture(comparedValues, grey), std::vector<bool>(comparedValues / 3, covered.empty())};
+    for (size_t pixel : covered)
+        still.covered[pixel] = true;
+    return still;
+}
+
+Reference referenceOf(const char* name, const ReferenceWeights& weights, bool inLight, double frameAge)
+{
+    Reference reference;
+    reference.name = name;
+    reference.weights = weights;
+    reference.inLight = inLight;
+    reference.frameAge = frameAge;
+    return reference;
+}
+
+std::vector<Reference> integrated(std::vector<Reference> references, const StillAtAge& stillAt)
+{
+    std::vector<Reference*> all;
+    for (Reference& reference : references)
+        all.push_back(&reference);
+    integrateReferences(all, 1.0, stillAt);
+    return references;
+}
+
+// A one-second shutter over stills a second apart weighs the stills of age
+// 0 and 1 by half each: black and white average to the middle of their
+// light, 187.5 in sRGB, and to 127.5 in display values. A reference for the
+// frame a second older takes the stills of age 1 and 2.
+TEST(References, AverageLightOrDisplayValuesFromTheirFrameAge)
+{
+    const uint8_t greys[] = {0, 255, 51, 51};
+    const ReferenceWeights second{WeightShape::Box, 1.0, 0.0, 1.0};
+    std::vector<Reference> references(3);
+    references[0] = referenceOf("light", second, true, 0.0);
+    references[1] = referenceOf("display", second, false, 0.0);
+    references[2] = referenceOf("older", second, true, 1.0);
+    references = integrated(references, [&greys](double age) { return flatStill(greys[std::lround(age)]); });
+    EXPECT_NEAR(references[0].fine[0], 187.5, 0.05);
+    EXPECT_NEAR(references[0].fine[0], displayValueOf((lightOf(0) + lightOf(255)) / 2.0), 1e-3);
+    EXPECT_NEAR(references[1].fine[0], 127.5, 1e-4);
+    EXPECT_NEAR(references[2].fine[0], displayValueOf((lightOf(255) + lightOf(51)) / 2.0), 1e-3);
+    // Light decodes and encodes back to the same values.
+    for (int value : {0, 1, 10, 128, 254, 255})
+        EXPECT_NEAR(displayValueOf(lightOf(static_cast<uint8_t>(value))), value, 1e-9);
+}
+
+// The program's techniques on the screen: rendering to texture shows its
+// exponential trail dimmed by the blend factor; rendering to texture 2 shows
+// the newest picture on top at full strength and the trail beneath it
+// dimmed once more by the blend factor; more-times rendering weighs the
+// past along a triangle.
+TEST(References, IdealsOnSyntheticStills)
+{
+    // Pixel 0 is covered from age 0 on, pixel 1 from age 1, pixel 2 from
+    // age 2; nothing covers pixel 3.
+    const auto stillAt = [](double age) {
+        std::vector<size_t> covered;
+        for (size_t pixel = 0; pixel < 3; ++pixel)
+            if (static_cast<double>(pixel) <= age)
+                covered.push_back(pixel);
+        return flatStill(200, covered);
+    };
+    std::vector<Reference> fade(1);
+    fade[0] = referenceOf("mode1", {WeightShape::Fade, 1.0, 0.5, 0.5}, false, 0.0);
+    fade = integrated(fade, stillAt);
+    EXPECT_FLOAT_EQ(fade[0].fine[0], 200.0f);
+    EXPECT_FLOAT_EQ(fade[0].fine[3], 0.5f * 0.5f * 200.0f);
+    EXPECT_FLOAT_EQ(fade[0].fine[6], 0.5f * 0.25f * 200.0f);
+    EXPECT_FLOAT_EQ(fade[0].fine[9], 0.0f);
+
+    std::vector<Reference> exponential(1);
+    exponential[0] = referenceOf("mode0", {WeightShape::Exponential, 1.0, 0.5, 0.5}, false, 0.0);
+    exponential = integrated(exponential, [](double) { return flatStill(200); });
+    EXPECT_NEAR(exponential[0].fine[0], 0.5 * 200.0, 1e-3);
+
+    // More-times rendering over 4 s, stills a second apart of grey 10 x age:
+    // each still weighs the triangle over the ages nearest to it,
+    // 15/64, 3/8, 1/4, 1/8 and 1/64, so the grey is 10 x 1.3125.
+    std::vector<Reference> triangle(1);
+    triangle[0] = referenceOf("mode2", {WeightShape::Triangle, 4.0, 0.0, 1.0}, false, 0.0);
+    triangle = integrated(triangle, [](double age) { return flatStill(static_cast<uint8_t>(10.0 * age)); });
+    EXPECT_NEAR(triangle[0].fine[0], 13.125, 1e-4);
+}
+
+// The scores on a picture with one pixel off: the whole frame spreads its
+// error over the black background, the model's region does not; a frame
+// that stands still while its reference moves judders.
+TEST(Scores, ModelRegionAndJudder)
+{
+    const Picture black(comparedValues, 0);
+    Picture lit = black;
+    lit[0] = lit[1] = lit[2] = 10;
+    std::vector<float> blackReference(comparedValues, 0.0f);
+    std::vector<float> litReference(lit.begin(), lit.end());
+
+    FramesAgainstTarget still;
+    still.frames = {&black, &black};
+    still.references = {&blackReference, &litReference};
+    still.sharp = {&black, &black};
+    still.compared = {1};
+    still.changes = true;
+    const Score standing = score(still);
+    EXPECT_DOUBLE_EQ(standing.mean, 300.0 / static_cast<double>(comparedValues));
+    EXPECT_DOUBLE_EQ(standing.model, 100.0);
+    EXPECT_DOUBLE_EQ(standing.judder, 300.0 / static_cast<double>(comparedValues));
+
+    FramesAgainstTarget moving = still;
+    moving.frames = {&black, &lit};
+    const Score following = score(moving);
+    EXPECT_EQ(psnrOf(following.mean), identicalDb);
+    EXPECT_EQ(psnrOf(following.judder), identicalDb);
+    EXPECT_DOUBLE_EQ(following.model, 0.0);
 }
 
 class LabFrames : public ::testing::Test {
@@ -71,11 +185,11 @@ protected:
 
     void SetUp() override { ASSERT_EQ(opened, GLWindowStep::None) << "no window with a GL context"; }
 
-    TechniqueFrame techniqueFrame(const TechniqueSetting& setting, const Motion& motion, int frames)
+    Picture techniqueFrame(const TechniqueSetting& setting, const Motion& motion, int frames)
     {
-        TechniqueFrame frame;
-        EXPECT_TRUE(runTechnique(lab, setting, motion, frames, 60, frame));
-        return frame;
+        TechniqueFrames run;
+        EXPECT_TRUE(runTechnique(lab, setting, motion, 60, frames, 1, run));
+        return run.pictures.at(0);
     }
 
     // Builds a still scene and integrates the references over its stills.
@@ -130,11 +244,12 @@ TEST_F(LabFrames, TwoRunsGiveTheSamePictures)
     const Motion motion = motionAfter(speeds, 10.0);
     for (BlurMode mode : {BlurMode::Texture, BlurMode::TextureWithModel, BlurMode::MultiPass}) {
         const TechniqueSetting setting{mode, 64, 0.8f, 5, 25.0f};
-        const TechniqueFrame first = techniqueFrame(setting, motion, 30);
-        const TechniqueFrame second = techniqueFrame(setting, motion, 30);
-        EXPECT_TRUE(first.picture == second.picture) << "mode " << static_cast<int>(mode);
+        const Picture first = techniqueFrame(setting, motion, 30);
+        const Picture second = techniqueFrame(setting, motion, 30);
+        EXPECT_TRUE(first == second) << "mode " << static_cast<int>(mode);
     }
-    std::vector<Reference> first = {{"fade", {WeightShape::Fade, 0.05, 0.5, 1.0}, {}, {}}};
+    std::vector<Reference> first(1);
+    first[0] = referenceOf("fade", {WeightShape::Fade, 0.05, 0.5, 0.5}, false, 0.0);
     std::vector<Reference> second = first;
     integrate(first, motion, 0.01);
     integrate(second, motion, 0.01);

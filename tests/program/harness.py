@@ -386,6 +386,14 @@ class Program:
         drew a frame while they were down."""
         self.hold(PRESS_SECONDS, *keys)
 
+    def key_down(self, *keys):
+        """Keys down on the program's window until key_up."""
+        self.focus()
+        self.screen.key_down(*keys)
+
+    def key_up(self, *keys):
+        self.screen.key_up(*keys)
+
     def tap(self, *keys):
         """Presses keys and lets them go at once, as a quick finger does
         while frames are slow: the press and the release both reach the

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <span>
+
+#include "records/blur_state.h"
+
+// The contestants the lab compares, in the order it renders, writes and
+// plots them. A new technique is one more row here and a renderer of its
+// kind in lab_run.cpp; everything else (results.csv, the plot, the summary,
+// the moving pictures) takes its identifier and label from this table.
+enum class TechniqueKind {
+    // The frame without blur: the program's model alone, as mode 1 draws it
+    // at a blend factor of 0.
+    Sharp,
+    // The program's own modes, swept over their settings.
+    TextureFeedback,
+    MultiPass,
+    // The classic exact method, spread over each target's exposure.
+    Accumulation,
+};
+
+struct LabTechnique {
+    // As results.csv writes it.
+    const char* id;
+    // The status row's label for the program's modes, the lab's own otherwise.
+    const char* label;
+    TechniqueKind kind;
+    // The program's mode it runs, where it runs one.
+    BlurMode mode;
+};
+
+std::span<const LabTechnique> labTechniques();
+
+// Whether it is one of the program's own techniques, swept over its settings.
+bool isProgramTechnique(const LabTechnique& technique);
