@@ -4,9 +4,10 @@
 // at a time as a canvas of the requested size with a WebGL context of its
 // own under Emscripten's fixed-function emulation, fullscreen as the page's
 // fullscreen, buffer swaps as waiting for the browser's next frame.
-// Missing: display modes (the browser scales the canvas to the screen), a
-// window class, device context and pixel format (the canvas is its own
-// drawable and takes its format with the context), more than one window.
+// Missing: display modes (the browser scales the canvas to the screen),
+// presenting without waiting for the browser's frame, a window class,
+// device context and pixel format (the canvas is its own drawable and
+// takes its format with the context), more than one window.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -143,6 +144,10 @@ void backend::swapBuffers(PlatformDeviceContext* deviceContext)
     webFlush();
     waitForNextFrame();
 }
+
+// The page presents at the browser's own rate; nothing lets it present
+// sooner.
+bool backend::presentWithoutWaiting() { return false; }
 
 void backend::getClientSize(PlatformWindow* window, int& width, int& height)
 {
