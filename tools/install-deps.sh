@@ -11,14 +11,18 @@
 set -euo pipefail
 
 # The message boxes are drawn with the X server's core fonts; an X server
-# with only its built-in ones cannot show them (xfonts-base). The blur lab
-# (ghosttrail-lab) measures its pictures with scikit-image and writes PNGs
-# with Pillow, and reaches GL beyond 1.1 through libepoxy.
+# with only its built-in ones cannot show them (xfonts-base). On Wayland the
+# program locks the pointer itself, through the protocols of
+# wayland-protocols. The blur lab (ghosttrail-lab) measures its pictures
+# with scikit-image, writes PNGs with Pillow and reaches GL beyond 1.1
+# through libepoxy.
 run_packages=(build-essential cmake pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-              libfast-float-dev xfonts-base python3 python3-skimage python3-pil libepoxy-dev)
+              libwayland-dev wayland-protocols libfast-float-dev xfonts-base python3 python3-skimage python3-pil
+              libepoxy-dev)
+# The Wayland tests show the program in weston.
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
                python3 python3-ezdxf python3-pil python3-xlib libdxflib-dev libstb-dev
-               python3-skimage python3-matplotlib)
+               python3-skimage python3-matplotlib weston)
 # Only the -posix compilers have std::thread and std::mutex.
 windows_packages=(cmake g++-mingw-w64-i686-posix libfast-float-dev)
 # Emscripten builds the page, and its tests with GoogleTest from Debian's

@@ -1,13 +1,15 @@
 // SDL2 backend: the mouse pointer of platform/pointer.h.
 // Implemented: the show/hide count, reading the pointer on the screen and
-// moving it there.
-// Missing: warping where the window system forbids it (Wayland); relative
-// motion from the point asked for stands in for it.
+// moving it there; on Wayland, where no client may move it, a pointer
+// locked over the window whose motion stands in (wayland_pointer.cpp).
+// Missing: moving the pointer on Wayland, and reading it there while the
+// compositor has not locked it (the window lacks the focus).
 
 #include <SDL.h>
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/sdl/wayland.h"
 
 int backend::showPointer(bool show)
 {
@@ -19,33 +21,34 @@ int backend::showPointer(bool show)
 
 void backend::getPointerPosition(int& x, int& y)
 {
-    if (sdl.pointerRelative) {
-        SDL_PumpEvents();
-        int dx = 0;
-        int dy = 0;
-        SDL_GetRelativeMouseState(&dx, &dy);
-        sdl.pointerX += dx;
-        sdl.pointerY += dy;
-        x = sdl.pointerX;
-        y = sdl.pointerY;
+    if (!sdl.onWayland) {
+        SDL_GetGlobalMouseState(&x, &y);
         return;
     }
-    SDL_GetGlobalMouseState(&x, &y);
+    int dx = 0;
+    int dy = 0;
+    readWaylandPointerMotion(dx, dy);
+    sdl.pointerX += dx;
+    sdl.pointerY += dy;
+    x = sdl.pointerX;
+    y = sdl.pointerY;
 }
 
 void backend::setPointerPosition(int x, int y)
 {
     if (!sdl.videoReady)
         return;
-    if (!sdl.pointerRelative) {
-        if (SDL_WarpMouseGlobal(x, y) == 0)
-            return;
-        // The window system refuses to move the pointer (Wayland does): read
-        // relative motion from now on, measured from the point asked for.
-        SDL_SetRelativeMouseMode(SDL_TRUE);
-        sdl.pointerRelative = true;
+    if (!sdl.onWayland) {
+        SDL_WarpMouseGlobal(x, y);
+        return;
     }
-    SDL_GetRelativeMouseState(nullptr, nullptr);
+    // The next reading is the point asked for plus the motion since: the
+    // motion until now is spent.
+    if (sdl.window && lockWaylandPointer(sdl.window->window)) {
+        int dx = 0;
+        int dy = 0;
+        readWaylandPointerMotion(dx, dy);
+    }
     sdl.pointerX = x;
     sdl.pointerY = y;
 }

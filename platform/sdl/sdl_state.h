@@ -19,9 +19,9 @@ struct SdlState {
     PlatformWindow* window = nullptr;   // the one window of the program, if any
     bool fullscreenModePending = false; // changeDisplayMode succeeded
     SDL_DisplayMode fullscreenMode{};
+    bool onWayland = false;             // no moving the pointer: its motion is read instead
     int pointerCount = 0;
-    bool pointerRelative = false;       // warping refused: track motion instead
-    int pointerX = 0;                   // last position set while relative
+    int pointerX = 0;                   // on Wayland: the position the motion counts from
     int pointerY = 0;
     std::deque<WindowMessage> posted;   // messages the program posted itself
 };

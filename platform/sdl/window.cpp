@@ -1,21 +1,26 @@
 // SDL2 backend: the window system, display modes and GL windows of
 // platform/window.h and platform/gl_window.h.
 // Implemented: starting the video subsystem (only drivers that show windows
-// count), one window at a time with a compatibility-profile GL context,
-// windowed at the screen's top-left corner or fullscreen in an exact display
-// mode, buffer swaps, the client size, the window icon from data/icon.bmp.
+// count; a Wayland display that cannot serve is left out first), one window
+// at a time with a compatibility-profile GL context, windowed at the screen's
+// top-left corner or fullscreen in an exact display mode, buffer swaps, the
+// client size, the window icon from data/icon.bmp.
 // Missing: a window class (registering starts the window system, which stays
 // up to the end), a device context and pixel format of their own (the window
-// is its drawable and takes its format when made), more than one window.
+// is its drawable and takes its format when made), more than one window, a
+// place of the program's choosing on Wayland (the compositor places it).
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/sdl/wayland.h"
 
 // The device context of a window is the window itself: SDL draws into the
 // window's own drawable.
@@ -83,24 +88,90 @@ static std::string missingDisplayLine(bool driverStarted)
     return "Ghosttrail needs a display, but none answers at " + tried + ".";
 }
 
-static bool refuse(bool driverStarted)
+static bool refuse(const std::string& line)
 {
-    std::fprintf(stderr, "%s\n", missingDisplayLine(driverStarted).c_str());
+    std::fprintf(stderr, "%s\n", line.c_str());
     return false;
+}
+
+// Why a Wayland display that SDL must not try cannot serve.
+static std::string unusableWaylandLine(WaylandDisplay display)
+{
+    const std::string name = "WAYLAND_DISPLAY=" + waylandDisplayName();
+    if (display == WaylandDisplay::Unnamed)
+        return "Ghosttrail cannot find the Wayland display " + name +
+               ": XDG_RUNTIME_DIR, the folder of its socket, is not set to an absolute path.";
+    return "Ghosttrail needs a keyboard and a mouse, but the Wayland compositor at " + name +
+           " has no seat (no keyboard, no pointer).";
+}
+
+// The video drivers SDL may try, in its order: those SDL_VIDEODRIVER names,
+// or all that SDL has.
+static std::vector<std::string> videoDrivers()
+{
+    std::vector<std::string> drivers;
+    const std::string forced = environmentValue("SDL_VIDEODRIVER");
+    if (forced.empty()) {
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+            drivers.emplace_back(SDL_GetVideoDriver(i));
+        return drivers;
+    }
+    for (size_t start = 0; start <= forced.size();) {
+        const size_t end = std::min(forced.find(',', start), forced.size());
+        drivers.push_back(forced.substr(start, end - start));
+        start = end + 1;
+    }
+    return drivers;
+}
+
+// Keeps SDL from a Wayland display it cannot use: one that no socket name
+// leads to (libwayland would complain on standard error) or a compositor
+// without a seat (SDL 2.26 would crash). SDL then tries the other drivers
+// it may; with none left the program says why. A compositor without a seat
+// is left in whyNotWayland, the line for when no other driver serves either.
+// Also keeps libdecor from complaining where it has nothing to draw
+// decorations with: the window is undecorated either way.
+static bool keepFromUnusableWayland(std::string& whyNotWayland)
+{
+    // What an earlier start of the window system decided does not hold now.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    std::vector<std::string> drivers = videoDrivers();
+    const auto wayland = std::find(drivers.begin(), drivers.end(), "wayland");
+    if (wayland == drivers.end())
+        return true;
+    if (!libdecorCanDraw())
+        SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+    const WaylandDisplay display = checkWaylandDisplay();
+    if (display == WaylandDisplay::Usable || display == WaylandDisplay::Absent)
+        return true;
+    drivers.erase(wayland);
+    if (drivers.empty())
+        return refuse(unusableWaylandLine(display));
+    if (display == WaylandDisplay::Seatless)
+        whyNotWayland = unusableWaylandLine(display);
+    std::string others;
+    for (const std::string& driver : drivers)
+        others += (others.empty() ? "" : ",") + driver;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, others.c_str(), SDL_HINT_OVERRIDE);
+    return true;
 }
 
 bool backend::startWindowSystem()
 {
     if (sdl.videoReady)
         return true;
+    std::string whyNotWayland;
+    if (!keepFromUnusableWayland(whyNotWayland))
+        return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return refuse(false);
+        return refuse(whyNotWayland.empty() ? missingDisplayLine(false) : whyNotWayland);
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || !showsWindows(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return refuse(true);
+        return refuse(whyNotWayland.empty() ? missingDisplayLine(true) : whyNotWayland);
     }
     SDL_DisableScreenSaver();
+    sdl.onWayland = SDL_strcmp(driver, "wayland") == 0;
     sdl.videoReady = true;
     return true;
 }
@@ -114,9 +185,10 @@ bool backend::registerWindowClass() { return backend::startWindowSystem(); }
 void backend::quitWindowSystem()
 {
     if (sdl.videoReady) {
+        forgetWaylandPointer();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         sdl.videoReady = false;
-        sdl.pointerRelative = false;
+        sdl.onWayland = false;
     }
 }
 
@@ -234,6 +306,7 @@ static bool destroyWindow(GLWindow& window)
 {
     if (window.window != sdl.window)
         return false;
+    unlockWaylandPointer();
     SDL_DestroyWindow(window.window->window);
     delete window.window;
     sdl.window = nullptr;

@@ -12,6 +12,7 @@ seconds. Captures are read into Pillow images and checked in memory.
 """
 
 import contextlib
+import ctypes
 import os
 import shutil
 import signal
@@ -86,6 +87,7 @@ class Screen:
         # Key codes down on purpose (one held while others are pressed) and
         # their names; any other key the server holds is one that stuck.
         self.held = {}
+        self.button_held = False
         # A press lasts until the program has drawn frames, which can take
         # longer than the keyboard's repeat delay on a busy machine: the
         # keyboard does not repeat unless a test asks for it.
@@ -174,6 +176,12 @@ class Screen:
         wait_for(f'the window "{self.caption(window)}" took no keyboard focus', lambda: self.try_focus(window),
                  explain=self.captions)
 
+    def unfocus(self):
+        """Takes the keyboard's focus from every window, as a click on
+        another program's window would."""
+        self.display.set_input_focus(X.NONE, X.RevertToNone, X.CurrentTime)
+        self.display.sync()
+
     def has_focus(self, window):
         focus = self.display.get_input_focus().focus
         try:
@@ -222,6 +230,23 @@ class Screen:
 
     def release_keys(self):
         self.key_up(*self.held.values())
+        if self.button_held:
+            self.left_button(False)
+
+    # The pointer, through XTEST as well, in root coordinates.
+
+    def pointer(self):
+        position = self.root.query_pointer()
+        return position.root_x, position.root_y
+
+    def move_pointer(self, x, y):
+        self.display.xtest_fake_input(X.MotionNotify, x=x, y=y)
+        self.display.sync()
+
+    def left_button(self, down):
+        self.display.xtest_fake_input(X.ButtonPress if down else X.ButtonRelease, 1)
+        self.display.sync()
+        self.button_held = down
 
 
 class Frames:
@@ -279,11 +304,14 @@ class Program:
     folder, on the screen. It runs in a process group of its own, so that
     the message boxes it shows from child processes end with it."""
 
-    def __init__(self, screen, command, folder, env=None, own_windows=True, captures=None):
+    def __init__(self, screen, command, folder, env=None, own_windows=True, captures=None, title="Ghosttrail"):
         self.screen = screen
         # Where F writes: the working folder, unless a launcher moves it.
         self.captures = captures or folder
         self.own_windows = own_windows
+        # The caption of the X window the program is seen in: its own, or
+        # that of the compositor that shows it.
+        self.title = title
         self.errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen(command, cwd=folder, env=env, stderr=self.errors, start_new_session=True)
         self.window = None
@@ -313,9 +341,9 @@ class Program:
         return self.process.poll() is not None
 
     def windows(self):
-        """The program's windows titled Ghosttrail. Wine's carry no process
-        id of ours, so under Wine any window of that title counts."""
-        return self.screen.shown("Ghosttrail", self.process.pid if self.own_windows else None)
+        """The program's windows with its title. Wine's and weston's carry no
+        process id of ours, so there any window of that title counts."""
+        return self.screen.shown(self.title, self.process.pid if self.own_windows else None)
 
     def find_window(self):
         """Waits for the program's window, and keeps count of its frames."""
@@ -335,7 +363,7 @@ class Program:
                     self.frames.forget()
                 self.window, self.frames = windows[0], frames
             return self.window
-        return wait_for("no window titled Ghosttrail appeared", found, explain=self.screen.captions)
+        return wait_for(f"no window titled {self.title} appeared", found, explain=self.screen.captions)
 
     def focus(self):
         """The program's window, shown and holding the keyboard's focus. A
@@ -379,10 +407,47 @@ class Program:
     def hold(self, seconds, *keys):
         self.focus()
         self.screen.key_down(*keys)
-        started = time.monotonic()
-        self.frames.wait(FRAMES_PER_PRESS, f"while {'+'.join(keys)} was down", self.no_more_frames)
-        time.sleep(max(0.0, seconds - (time.monotonic() - started)))
+        self.keep_down(seconds, "+".join(keys))
         self.screen.key_up(*keys)
+
+    def keep_down(self, seconds, what):
+        """Lets what went down stay down for the seconds given, and until the
+        program has presented frames."""
+        started = time.monotonic()
+        self.frames.wait(FRAMES_PER_PRESS, f"while {what} was down", self.no_more_frames)
+        time.sleep(max(0.0, seconds - (time.monotonic() - started)))
+
+    def wait_until_drawn(self):
+        """Waits until the status rows show in the window: a compositor's
+        window stands, black, before the program's picture is in it."""
+        left, top, right, bottom = REGIONS["status"]
+
+        def drawn():
+            window = self.screen.drawing(self.find_window())
+            pixels = window.get_image(left, top, right - left, bottom - top, X.ZPixmap, 0xffffffff).data
+            return max(pixels) > DRAWN
+        wait_for("the program's status rows did not show", drawn, explain=self.screen.captions)
+
+    def click(self):
+        """Clicks the left button in the middle of the window, as a person
+        gives a window the focus where the window system asks for a click.
+        The pointer gets there from beside it, and rests there for frames:
+        a compositor learns what is under the pointer from its motion. The
+        button is held like a key: the camera moves forward meanwhile."""
+        left, top, width, height = self.screen.geometry(self.find_window())
+        for beside in (1, 0):
+            self.screen.move_pointer(left + width // 2 - beside, top + height // 2)
+        self.frames.wait(FRAMES_PER_PRESS, "with the pointer over the window", self.no_more_frames)
+        self.screen.left_button(True)
+        self.keep_down(PRESS_SECONDS, "the left button")
+        self.screen.left_button(False)
+
+    def turn(self, right, down):
+        """Moves the mouse right and down by the pixels given, as a person
+        turns the view, and waits for the frames drawn after it."""
+        x, y = self.screen.pointer()
+        self.screen.move_pointer(x + right, y + down)
+        self.frames.wait(FRAMES_PER_PRESS, "after the mouse moved", self.no_more_frames)
 
     def run_for(self, seconds):
         """Lets the program run, as when a person watches it for a while."""
@@ -491,6 +556,68 @@ def running(screen, command, folder, **options):
         yield program
     finally:
         program.stop()
+
+
+# The X window weston's X11 backend shows its output in.
+WESTON_WINDOW = "Weston Compositor - screen0"
+
+
+@contextlib.contextmanager
+def compositor(*backend, screen=None):
+    """weston, the Wayland compositor, for the length of a with block: the
+    backend options given and tests/program/weston.ini. Yields what a
+    program's environment needs to be shown there. It has a runtime folder
+    of its own for its socket and a process group of its own, which ends
+    with it, its shell's client included. Shown on a screen (its X11
+    backend), its window is waited for and given the keyboard's focus, as a
+    desktop's compositor has it before any program starts."""
+    folder = tempfile.mkdtemp(prefix="ghosttrail-weston-")
+    socket = "wayland-ghosttrail"
+    configuration = os.path.join(os.path.dirname(os.path.abspath(__file__)), "weston.ini")
+    log = tempfile.TemporaryFile()
+    weston = subprocess.Popen(["weston", f"--socket={socket}", f"--config={configuration}", *backend],
+                              env=dict(os.environ, XDG_RUNTIME_DIR=folder), stdout=log, stderr=log,
+                              start_new_session=True, preexec_fn=end_with_the_test)
+
+    def what_weston_said():
+        log.seek(0)
+        return log.read().decode("utf-8", "replace")[-2000:]
+
+    def listening():
+        if weston.poll() is not None:
+            raise HarnessError(f"weston ended with {weston.returncode} before it made its socket: "
+                               f"{what_weston_said()}")
+        return os.path.exists(os.path.join(folder, socket))
+    try:
+        wait_for("weston made no socket", listening, explain=what_weston_said)
+        if screen:
+            screen.focus(wait_for("weston showed no window", lambda: screen.shown(WESTON_WINDOW),
+                                  explain=what_weston_said)[0])
+        yield {"XDG_RUNTIME_DIR": folder, "WAYLAND_DISPLAY": socket, "SDL_VIDEODRIVER": "wayland"}
+    finally:
+        end_process_group(weston)
+        log.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def end_with_the_test():
+    """In a child process before it runs its program: the child is sent
+    TERM when the test's process ends, even when the test is killed."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def end_process_group(process, seconds=10):
+    """Asks the process and its group to end; kills the group when the
+    process still runs after the seconds given."""
+    with contextlib.suppress(ProcessLookupError):
+        os.killpg(process.pid, signal.SIGTERM)
+    try:
+        process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
 
 
 @contextlib.contextmanager

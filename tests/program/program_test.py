@@ -76,6 +76,19 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(program.client_geometry(), (0, 0, width, height),
                          "the client area (left, top, width, height)")
 
+    def stop_turning(self, program):
+        """A with D and X with E stop the turning. Both keys of a pair cannot
+        go up at the same instant, and a frame that sees one still held
+        leaves a small speed behind; so the model is stopped until two
+        captures half a second apart match."""
+        for _ in range(5):
+            program.hold(0.3, "a", "d", "x", "e")
+            still = program.capture("still")
+            program.run_for(0.5)
+            if looks_same("picture", still, program.capture("still_again")):
+                return still
+        raise HarnessError("the model still turned after five stops")
+
 
 class StartsAsConfigured(ProgramTest):
     """Start-up as the settings file asks for it: the window titled
@@ -105,19 +118,6 @@ class KeysShowOnCaptures(ProgramTest):
     on F: Space through the three blur modes and back, M and N in the modes
     that use them differently, a digit for the texture size, then on a model
     that has stopped turning H, Ctrl+L, L and P, each switched on and off."""
-
-    def stop_turning(self, program):
-        """A with D and X with E stop the turning. Both keys of a pair cannot
-        go up at the same instant, and a frame that sees one still held
-        leaves a small speed behind; so the model is stopped until two
-        captures half a second apart match."""
-        for _ in range(5):
-            program.hold(0.3, "a", "d", "x", "e")
-            still = program.capture("still")
-            program.run_for(0.5)
-            if looks_same("picture", still, program.capture("still_again")):
-                return still
-        raise HarnessError("the model still turned after five stops")
 
     def test_keys(self):
         program = self.start(self.scratch())
@@ -406,30 +406,135 @@ class UnshownBoxesReachStandardError(ProgramTest):
                          '    Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?\n')
 
 
+class OnWaylandAsOnX11(ProgramTest):
+    """The program on Wayland (SDL_VIDEODRIVER=wayland), shown by weston in
+    a window on the private screen, next to the same program on X11: it
+    presents frames, takes keys once a click has given it the focus, F
+    writes the capture of a still model that X11 writes, the mouse turns the
+    camera by the angle it does on X11 (and not at all while the window
+    lacks the focus), and Escape ends it, with nothing on standard error.
+    Under a compositor with no seat (no keyboard, no pointer) it says so and
+    ends, or goes on on X11 where it may."""
+
+    def still_and_turned(self, program):
+        """After a click on the window, the model stopped in the passes'
+        mode, the angles and the camera put back by R, captured; then turned
+        by the mouse, captured. The program runs on. On X11 the program puts
+        the pointer back at the centre right after reading it, and a move
+        that lands in between is lost (a busy machine's scheduler may put it
+        there); so a turn that changed nothing is tried again."""
+        program.wait_until_drawn()
+        program.click()
+        program.press("space")
+        program.press("space")
+        self.stop_turning(program)
+        for _ in range(3):
+            still = program.capture_after("r", "still")
+            program.turn(60, -40)
+            turned = program.capture("turned")
+            if not looks_same("picture", still, turned):
+                break
+        return still, turned
+
+    def leak_check_on_wayland(self):
+        """The sanitizer build's leak check, less what SDL 2.26's Wayland
+        driver never frees: the display modes and names the compositor
+        sends it. A suppression for the program's run there alone, so that
+        everywhere else SDL's allocations stay checked."""
+        with open(os.path.join(options.source, "tests", "lsan.supp")) as file:
+            suppressions = file.read() + "leak:libSDL2-2.0.so\n"
+        path = os.path.join(self.scratch(), "lsan_wayland.supp")
+        with open(path, "w") as file:
+            file.write(suppressions)
+        return {"LSAN_OPTIONS": f"suppressions={path}:print_suppressions=0"}
+
+    def test_as_on_x11(self):
+        program = self.start(self.scratch())
+        x11 = self.still_and_turned(program)
+        program.end_with_escape()
+        self.assertEqual(program.standard_error(), "")
+        check_differ("picture", *x11)
+
+        shown = self.enterContext(harness.compositor(*WESTON_ON_THE_SCREEN, screen=self.screen))
+        program = self.start(self.scratch(), env=os.environ | shown | self.leak_check_on_wayland(),
+                             own_windows=False, title=harness.WESTON_WINDOW)
+        wayland = self.still_and_turned(program)
+        # Below the status rows, as the harness compares pictures (a channel
+        # 24 levels off in 0.2 % of the pixels). Measured here: the still
+        # pictures equal to the last pixel; after the turn 6 pixels in
+        # 441,600 differ, where one pixel more of mouse motion makes 8 %.
+        for on_x11, on_wayland in zip(x11, wayland):
+            check_same("picture", on_x11, on_wayland)
+        # Without the focus the window has no hold on the pointer: the mouse
+        # moving over it is the desktop's. The window is looked at, as no
+        # key reaches it; a click gives it the focus again.
+        def shown(name):
+            return harness.Capture(name, 800, 600, program.picture().tobytes())
+        before = shown("before")
+        self.screen.unfocus()
+        program.turn(-50, 30)
+        check_same("picture", before, shown("moved_without_the_focus"))
+        program.click()
+        program.end_with_escape()
+        self.assertEqual(program.standard_error(), "")
+
+    def test_without_a_seat(self):
+        no_seat = ("Ghosttrail needs a keyboard and a mouse, but the Wayland compositor at "
+                   "WAYLAND_DISPLAY=wayland-ghosttrail has no seat (no keyboard, no pointer).\n")
+        cases = [
+            # what changes in the environment (None: unset), the exit code, standard error
+            ({"SDL_VIDEODRIVER": "wayland"}, 1, no_seat),
+            ({"SDL_VIDEODRIVER": None, "DISPLAY": None}, 1, no_seat),
+            ({"SDL_VIDEODRIVER": "wayland,x11"}, 0, ""),
+        ]
+        seatless = self.enterContext(harness.compositor("--backend=headless-backend.so"))
+        for changes, code, said in cases:
+            with self.case(environment=changes):
+                env = {name: value for name, value in (os.environ | seatless | changes).items() if value is not None}
+                program = self.start(self.scratch(), env=env)
+                if code == 0:
+                    program.end_with_escape()
+                else:
+                    program.expect_exit(code)
+                self.assertEqual(program.standard_error(), said)
+
+
+# weston's X11 backend, an 800 x 600 output in a window at the screen's
+# corner: the program's window of the settings' size fills it.
+WESTON_ON_THE_SCREEN = ("--backend=x11-backend.so", "--width=800", "--height=600", "--use-pixman")
+
+
 class WithoutADisplaySaysSoAndEnds(unittest.TestCase):
     """Without a display the program does not run unseen: it says on
-    standard error what is missing and ends with exit code 1 at once,
-    whichever video driver SDL would fall back to. It runs beside a copy of
-    the data, so that nothing but the display stops it."""
+    standard error what is missing, in its own line alone, and ends with
+    exit code 1 at once, whichever video driver SDL would fall back to. It
+    runs beside a copy of the data, so that nothing but the display stops
+    it, with or without a runtime folder where a Wayland socket would be."""
 
     def test_each_lack(self):
         set_display = ("Ghosttrail needs a display: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the screen "
                        "to open its window on.")
-        cases = [({}, set_display), ({"SDL_VIDEODRIVER": "x11"}, set_display),
-                 ({"DISPLAY": ":64999"}, "Ghosttrail needs a display, but none answers at DISPLAY=:64999.")]
+        runtime = {"XDG_RUNTIME_DIR": self.enterContext(tempfile.TemporaryDirectory())}
+        cases = [({}, set_display), (runtime, set_display), ({"SDL_VIDEODRIVER": "x11"}, set_display),
+                 ({"DISPLAY": ":64999"}, "Ghosttrail needs a display, but none answers at DISPLAY=:64999."),
+                 (runtime | {"WAYLAND_DISPLAY": "wayland-64999"},
+                  "Ghosttrail needs a display, but none answers at WAYLAND_DISPLAY=wayland-64999."),
+                 ({"SDL_VIDEODRIVER": "wayland"},
+                  "Ghosttrail cannot find the Wayland display WAYLAND_DISPLAY=wayland-0: XDG_RUNTIME_DIR, the folder "
+                  "of its socket, is not set to an absolute path.")]
         cases += [({"SDL_VIDEODRIVER": driver},
                    f"Ghosttrail needs a display it can open a window on, but SDL_VIDEODRIVER={driver} picks one "
                    f"that shows nothing: unset SDL_VIDEODRIVER, or set it to x11 or wayland.")
                   for driver in ("dummy", "offscreen", "evdev")]
         folder = self.enterContext(scratch_folder(options.source))
         bare = {name: value for name, value in os.environ.items()
-                if name not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-        for settings, last_line in cases:
+                if name not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
+        for settings, line in cases:
             with self.subTest(environment=settings):
                 ended = subprocess.run([program_file()], cwd=folder, env=bare | settings, capture_output=True,
                                        text=True, timeout=harness.PATIENCE)
                 self.assertEqual(ended.returncode, 1, ended.stderr)
-                self.assertEqual(ended.stderr.splitlines()[-1:], [last_line])
+                self.assertEqual(ended.stderr, line + "\n")
 
 
 class InstalledCopyKeepsAFolderPerUser(ProgramTest):

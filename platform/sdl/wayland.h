@@ -1,0 +1,34 @@
+#pragma once
+
+// Internal to the SDL2 backend: what it does on Wayland itself, speaking to
+// the compositor through libwayland-client, where SDL 2.26 falls short.
+
+#include <SDL.h>
+
+#include <string>
+
+// The Wayland display the environment names, as found before SDL starts.
+enum class WaylandDisplay {
+    Usable,
+    Absent,   // nothing answers where its socket would be
+    Unnamed,  // no socket can be named: XDG_RUNTIME_DIR is not an absolute path
+    Seatless, // a compositor without a seat: no keyboard, no pointer
+};
+WaylandDisplay checkWaylandDisplay();
+// Where the socket of the display is looked for, as the user named it.
+std::string waylandDisplayName();
+// Whether libdecor, through which SDL decorates Wayland windows, has a
+// plugin to draw with; without one it only says so on standard error.
+bool libdecorCanDraw();
+
+// The pointer over the window, held where it is while the window has the
+// focus; SDL's own relative mode also counts the pointer's motion before
+// the compositor has locked it, and counts it twice. False where the
+// compositor cannot lock a pointer.
+bool lockWaylandPointer(SDL_Window* window);
+// The motion, in pixels, of the locked pointer since the last call.
+void readWaylandPointerMotion(int& dx, int& dy);
+// Before the window is destroyed.
+void unlockWaylandPointer();
+// Before SDL's connection to the compositor closes.
+void forgetWaylandPointer();
