@@ -169,6 +169,33 @@ def summary(rows, scenario, kind):
     return lines
 
 
+def reaching(rows, scenario, renderings=(8, 32)):
+    """Markdown lines: for each exposure in light and each of the
+    accumulation method's numbers of renderings, the cheapest other
+    contestant that comes as close, and its cost against the method's."""
+    against = [r for r in rows if r["scenario"] == scenario and r["target_kind"] == "light"]
+    lines = [f"Scenario {scenario}, against the camera in light: the cheapest contestant as close as the "
+             "accumulation method", "", "| exposure | accumulation method | cheapest as close | setting | PSNR | cost "
+             "| cost ratio |", "|---|---|---|---|---|---|---|"]
+    for exposure in dict.fromkeys(target_label(r) for r in against):
+        own = [r for r in against if target_label(r) == exposure]
+        for count in renderings:
+            method = [r for r in own if r["technique"] == ACCUMULATION and r["passes"] == str(count)]
+            if not method:
+                continue
+            goal = method[0]
+            peers = [r for r in own if r["technique"] != ACCUMULATION and r["psnr_db"] >= goal["psnr_db"]]
+            if not peers:
+                lines.append(f'| {exposure} | {count} renderings, {goal["psnr_db"]:.1f} dB, '
+                             f'{goal["ms_per_frame"]:.1f} ms | none | | | | |')
+                continue
+            peer = min(peers, key=lambda r: r["ms_per_frame"])
+            lines.append(f'| {exposure} | {count} renderings, {goal["psnr_db"]:.1f} dB, {goal["ms_per_frame"]:.1f} ms | '
+                         f'{peer["technique_label"]} | {setting(peer)} | {peer["psnr_db"]:.1f} dB | '
+                         f'{peer["ms_per_frame"]:.1f} ms | {peer["ms_per_frame"] / goal["ms_per_frame"]:.2f} |')
+    return lines
+
+
 def print_summary(rows):
     rows = [figures(row) for row in rows]
     first = rows[0] if rows else None
@@ -177,3 +204,4 @@ def print_summary(rows):
     for scenario in dict.fromkeys(r["scenario"] for r in rows):
         for kind in ("light", "display"):
             print("\n".join(summary(rows, scenario, kind)) + "\n")
+        print("\n".join(reaching(rows, scenario)) + "\n")
