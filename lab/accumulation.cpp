@@ -127,17 +127,22 @@ Picture renderAccumulation(LabScene& lab, const Motion& motion, const std::vecto
 
 FrameCost accumulationCost(LabScene& lab, const Motion& motion, int renderings, const Accumulate& accumulate)
 {
-    // One frame first, untimed, so the timed ones find the pictures' memory
-    // and the model's textures warm.
     const std::vector<double> ages = agesOver(0.0, 0.1, renderings);
     const DrawRendering draw = stillsOf(lab, motion);
-    accumulate(ages, 1.0, draw);
+    return repeatedCost(lab, [&] { return accumulate(ages, 1.0, draw); });
+}
+
+FrameCost repeatedCost(LabScene& lab, const std::function<AccumulationTimes()>& draw)
+{
+    // One frame first, untimed, so the timed ones find the pictures' memory
+    // and the model's textures warm.
+    draw();
     lab.present();
     std::vector<double> totals;
     std::vector<double> renderingTimes;
     std::vector<double> summingTimes;
     for (int repeat = 0; repeat < timedRepeats; ++repeat) {
-        const AccumulationTimes times = accumulate(ages, 1.0, draw);
+        const AccumulationTimes times = draw();
         lab.present();
         totals.push_back(1e3 * (times.renderings + times.summing));
         renderingTimes.push_back(1e3 * times.renderings);

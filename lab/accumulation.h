@@ -51,3 +51,6 @@ Picture renderAccumulation(LabScene& lab, const Motion& motion, const std::vecto
 // The cost of a frame of `renderings` renderings, timed over repeats, its
 // renderings and its summing apart.
 FrameCost accumulationCost(LabScene& lab, const Motion& motion, int renderings, const Accumulate& accumulate);
+// The cost of the frames `draw` draws, each presented, timed over repeats
+// after one untimed, their renderings and summing apart.
+FrameCost repeatedCost(LabScene& lab, const std::function<AccumulationTimes()>& draw);

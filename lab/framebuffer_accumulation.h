@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +16,6 @@
 // object of their own: on llvmpipe the model drawn there differs from the
 // window's picture at some hundred pixels.)
 enum class FramebufferSum { FloatLight, EightBitBlend };
-
-// What a context of GL version `glVersion` (major times 10 plus minor) with
-// the extensions `hasExtension` says it has lacks for summing in
-// framebuffer objects; empty when it lacks nothing.
-std::string framebufferAccumulationLacks(int glVersion, const std::function<bool(const char*)>& hasExtension);
 
 // Its framebuffers, textures and shaders, in the current context.
 class FramebufferAccumulator {

@@ -131,6 +131,8 @@ def figures(row):
 def setting(row):
     if row["texture_size"]:
         return f'texture {row["texture_size"]}, alpha {row["alpha"]}, {row["blur_rate"]}/s'
+    if row["tile_size"]:
+        return f'{row["samples"]} taps, tiles of {row["tile_size"]} px'
     if row["accumulation_path"]:
         return f'{row["passes"]} renderings'
     if row["passes"]:

@@ -17,6 +17,7 @@
 #include "lab/scores.h"
 #include "lab/technique_run.h"
 #include "lab/techniques.h"
+#include "lab/velocity_blur.h"
 #include "platform/gl.h"
 
 namespace {
@@ -74,6 +75,7 @@ struct Frame {
     const LabTechnique* technique = nullptr;
     TechniqueSetting setting;
     int renderings = 0;
+    VelocityBlurSetting velocity;
     std::string file;
     TechniqueFrames frames;
     std::string accumulationPath;
@@ -106,6 +108,7 @@ private:
     bool renderSharpFrames(const LabTechnique& technique);
     void makeCameraTargets();
     void renderAccumulationFrames(const LabTechnique& technique);
+    void renderVelocityBlurFrames(const LabTechnique& technique);
     std::vector<int> comparedAges(const Frame& frame, const Target& target) const;
     double worstChange(int reference) const;
     double stillStep(const Reference& reference) const;
@@ -333,6 +336,46 @@ void ScenarioRenderer::renderAccumulationFrames(const LabTechnique& technique)
     }
 }
 
+// Over each camera exposure, for the last frame and the one before, at
+// every number of taps and tile size; each timed over that exposure, as
+// the gather skips the tiles that move less than half a pixel.
+void ScenarioRenderer::renderVelocityBlurFrames(const LabTechnique& technique)
+{
+    VelocityBlur blur;
+    const std::string lacks = blur.create();
+    if (!lacks.empty()) {
+        std::printf("%s: not available: the context has no %s\n", technique.id, lacks.c_str());
+        return;
+    }
+    for (size_t index = 0; index < targets.size(); ++index) {
+        const Target& target = targets[index];
+        if (target.kind != "light")
+            continue;
+        for (int tileSize : run.sweep.velocityTileSizes) {
+            for (int samples : run.sweep.velocitySamples) {
+                Frame frame;
+                frame.technique = &technique;
+                frame.velocity = {samples, tileSize};
+                const auto blurred = [&](double from) {
+                    return renderVelocityBlur(lab, blur, run.motion, from, target.exposure, frame.velocity);
+                };
+                for (int age = 0; age <= 1; ++age) {
+                    blurred(age * frameSeconds());
+                    frame.frames.pictures.push_back(readComparedPicture());
+                    lab.present();
+                }
+                frame.frames.cost = repeatedCost(lab, [&] { return blurred(0.0); });
+                frame.targets = {static_cast<int>(index), static_cast<int>(index) + 1};
+                frame.file = std::string(technique.id) + "_samples" + std::to_string(samples) + "_tile" +
+                             std::to_string(tileSize) + format("_exposure%.2fms", 1e3 * target.exposure);
+                std::printf("%s of %d taps, tiles of %d px, over %.2f ms: %.2f ms a frame\n", technique.id, samples,
+                            tileSize, 1e3 * target.exposure, frame.frames.cost.median);
+                frames.push_back(std::move(frame));
+            }
+        }
+    }
+}
+
 // The frame ages a frame is scored at: its update period's, or the last
 // frame's alone against an ideal.
 std::vector<int> ScenarioRenderer::comparedAges(const Frame& frame, const Target& target) const
@@ -452,6 +495,8 @@ bool ScenarioRenderer::render()
     for (const LabTechnique& technique : table)
         if (isAccumulation(technique))
             renderAccumulationFrames(technique);
+        else if (technique.kind == TechniqueKind::VelocityBlur)
+            renderVelocityBlurFrames(technique);
     // In the table's order.
     std::stable_sort(frames.begin(), frames.end(), [&table](const Frame& a, const Frame& b) {
         return a.technique - table.data() < b.technique - table.data();
@@ -490,7 +535,8 @@ bool ScenarioRenderer::write() const
     }
     const std::string renderer = field(glString(GL_RENDERER));
     const std::string version = field(glString(GL_VERSION));
-    std::fprintf(csv, "technique,technique_label,texture_size,alpha,passes,blur_rate,update_interval_ms,period_frames,"
+    std::fprintf(csv, "technique,technique_label,texture_size,alpha,passes,blur_rate,samples,tile_size,update_interval_ms,"
+                      "period_frames,"
                       "target,target_kind,exposure_ms,psnr_db,psnr_worst_db,psnr_model_db,sharp_psnr_db,gain_db,"
                       "judder_db,ms_per_frame,ms_p10,ms_p90,timed_spans,renderings_ms,summing_ms,accumulation_path,"
                       "frame_raws,reference_raws,reference_stills,still_step_ms,reference_change_db,gl_renderer,"
@@ -508,6 +554,10 @@ bool ScenarioRenderer::write() const
         const std::string rate = texture || kind == TechniqueKind::MultiPass
                                      ? format("%g", static_cast<double>(frame.setting.blurRate))
                                      : "";
+        const bool velocity = kind == TechniqueKind::VelocityBlur;
+        const std::string samples = velocity ? std::to_string(frame.velocity.samples) : "";
+        const std::string tileSize = velocity ? std::to_string(frame.velocity.tileSize) : "";
+        const bool costsApart = accumulation || velocity;
         for (int index : frame.targets) {
             const Target& target = targets[static_cast<size_t>(index)];
             FramesAgainstTarget against;
@@ -537,15 +587,15 @@ bool ScenarioRenderer::write() const
             const Reference& first = references[static_cast<size_t>(target.references[0])];
             const double db = psnrOf(own.mean);
             std::fprintf(
-                csv, "%s,%s,%s,%s,%s,%s,%.3f,%d,%s,%s,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%s,%.4f,%.4f,%.4f,%d,%s,%s,%s,%s,%s,%d,"
+                csv, "%s,%s,%s,%s,%s,%s,%s,%s,%.3f,%d,%s,%s,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%s,%.4f,%.4f,%.4f,%d,%s,%s,%s,%s,%s,%d,"
                      "%.5f,%.4f,%s,%s,%s,%d,%d\n",
                 frame.technique->id, field(frame.technique->label).c_str(), size.c_str(), alpha.c_str(), passes.c_str(),
-                rate.c_str(), 1e3 * frame.frames.updateInterval, frame.frames.period, field(target.name).c_str(),
+                rate.c_str(), samples.c_str(), tileSize.c_str(), 1e3 * frame.frames.updateInterval, frame.frames.period, field(target.name).c_str(),
                 target.kind.c_str(), 1e3 * target.exposure, db, psnrOf(own.worst), psnrOf(own.model), sharpDb,
                 db - sharpDb, own.judder < 0.0 ? "" : format("%.4f", psnrOf(own.judder)).c_str(),
                 frame.frames.cost.median, frame.frames.cost.low, frame.frames.cost.high, frame.frames.cost.spans,
-                accumulation ? format("%.4f", frame.frames.cost.renderings).c_str() : "",
-                accumulation ? format("%.4f", frame.frames.cost.summing).c_str() : "", frame.accumulationPath.c_str(),
+                costsApart ? format("%.4f", frame.frames.cost.renderings).c_str() : "",
+                costsApart ? format("%.4f", frame.frames.cost.summing).c_str() : "", frame.accumulationPath.c_str(),
                 joined(frameRaws).c_str(), joined(referenceRaws).c_str(), first.stills, 1e3 * first.step,
                 std::fabs(db - psnrOf(coarseMean)), renderer.c_str(), version.c_str(), run.vsyncOff ? "yes" : "no", comparedWidth, comparedHeight);
         }

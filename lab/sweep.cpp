@@ -10,7 +10,7 @@ const CameraExposure half{"1/2 s", 0.0, 0.5};
 
 } // namespace
 
-Sweep quickSweep() { return {{fifteenth, quarter}, {32, 256}, {0.8f}, {25.0f}, {1, 10}, {25.0f}, {2, 8}}; }
+Sweep quickSweep() { return {{fifteenth, quarter}, {32, 256}, {0.8f}, {25.0f}, {1, 10}, {25.0f}, {2, 8}, {15}, {20}}; }
 
 Sweep fullSweep()
 {
@@ -20,5 +20,10 @@ Sweep fullSweep()
             {15.0f, 25.0f, 60.0f},
             {1, 2, 3, 5, 10, 20, 40},
             {10.0f, 25.0f, 60.0f},
-            {2, 4, 8, 16, 32, 64}};
+            {2, 4, 8, 16, 32, 64},
+            // The paper's 15 taps and 20-pixel tiles, and a step either side;
+            // 40-pixel tiles reach the longest motions of the scenarios'
+            // half-second exposures.
+            {5, 15, 31},
+            {10, 20, 40}};
 }

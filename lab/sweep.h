@@ -15,7 +15,8 @@ struct CameraExposure {
 // (modes 0 and 1) run at every texture size, blend factor and blur rate;
 // the multi-pass technique at every pass count and blur rate; the
 // accumulation method with every number of renderings, over each exposure
-// and along each technique's own weighting.
+// and along each technique's own weighting; velocity blur with every number
+// of taps and tile size, over each exposure.
 struct Sweep {
     std::vector<CameraExposure> exposures;
     std::vector<int32_t> textureSizes;
@@ -24,6 +25,8 @@ struct Sweep {
     std::vector<int32_t> passCounts;
     std::vector<float> passBlurRates;
     std::vector<int> accumulationRenderings;
+    std::vector<int> velocitySamples;
+    std::vector<int> velocityTileSizes;
 };
 
 // A few settings, for a run of a minute or two.

@@ -19,6 +19,8 @@ std::span<const LabTechnique> labTechniques()
          BlurMode::TextureWithModel},
         {"blend-accumulation", "8-bit blend accumulation", TechniqueKind::BlendAccumulation,
          BlurMode::TextureWithModel},
+        {"velocity-blur", "velocity blur (reconstruction filter)", TechniqueKind::VelocityBlur,
+         BlurMode::TextureWithModel},
     };
     return table;
 }

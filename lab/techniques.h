@@ -21,6 +21,9 @@ enum class TechniqueKind {
     // linear light, and blended into the 8-bit framebuffer.
     FloatAccumulation,
     BlendAccumulation,
+    // One rendering blurred along each pixel's screen-space velocity, as
+    // engines do it after drawing.
+    VelocityBlur,
 };
 
 struct LabTechnique {

@@ -3,8 +3,8 @@ exact references it names, its PSNR against one computed here from those
 files alone, that all contestants meet one target in the same references,
 the gain over the sharp frame, and the references' convergence. With
 --still (a run with --speeds 0,0,0) also: every target is the sharp frame,
-so the sharp frame and the accumulation method, classic and in float,
-score 99 dB against each, the multi-pass frames and the 8-bit blended
+so the sharp frame, the accumulation method, classic and in float, and
+velocity blur score 99 dB against each, the multi-pass frames and the 8-bit blended
 renderings lie within each pass's colour rounding, and a small
 blur texture lies further from each target than a large one. Costs are
 reported by the lab, not checked.
@@ -19,11 +19,12 @@ import numpy as np
 from PIL import Image
 
 REQUIRED = ["technique", "technique_label", "target", "target_kind", "exposure_ms", "texture_size", "alpha",
-            "passes", "blur_rate", "period_frames", "psnr_db", "psnr_worst_db", "psnr_model_db", "gain_db",
+            "passes", "blur_rate", "samples", "tile_size", "period_frames", "psnr_db", "psnr_worst_db", "psnr_model_db", "gain_db",
             "judder_db", "ssim", "ms_per_frame", "ms_p10", "ms_p90", "frame_pngs", "reference_pngs",
             "reference_exact", "gl_renderer", "gl_version"]
 CAMERA = ("light", "display")
-TECHNIQUES = ("sharp", "mode0", "mode1", "mode2", "accumulation", "float-accumulation", "blend-accumulation")
+TECHNIQUES = ("sharp", "mode0", "mode1", "mode2", "accumulation", "float-accumulation", "blend-accumulation",
+              "velocity-blur")
 
 failures = []
 
@@ -57,7 +58,7 @@ def check_still(folder, rows):
     camera = [r for r in rows if r["target_kind"] in CAMERA]
     for row in camera:
         name = f'{row["technique"]} {row["passes"]} against {row["target_kind"]} {row["target"]}'
-        if row["technique"] in ("sharp", "accumulation", "float-accumulation"):
+        if row["technique"] in ("sharp", "accumulation", "float-accumulation", "velocity-blur"):
             check(float(row["psnr_db"]) == 99.0, f'{name}: {row["psnr_db"]} dB, not the sharp frame')
         if row["technique"] in ("mode2", "blend-accumulation"):
             largest = max(np.max(np.abs(png(folder, f) - exact(folder, r)))

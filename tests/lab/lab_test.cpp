@@ -1,16 +1,20 @@
 // The lab on small cases: its references' weights, light and frame ages on
 // synthetic stills, its scores, and in a real 800 x 600 window on the
-// shipped model its stills and repeatability. The lab's whole runs, with
+// shipped model its stills, repeatability, framebuffer sums and velocity
+// blur (also on synthetic pictures and velocities). The lab's whole runs, with
 // and without motion, are checked by quick_run_test.sh.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "lab/fixed_clock.h"
 #include "lab/framebuffer_accumulation.h"
+#include "lab/gl_passes.h"
 #include "platform/gl.h"
 #include "platform/gl_window.h"
 #include "lab/lab_scene.h"
@@ -20,6 +24,7 @@
 #include "lab/references.h"
 #include "lab/scores.h"
 #include "lab/technique_run.h"
+#include "lab/velocity_blur.h"
 #include "records/render_window.h"
 #include "records/settings.h"
 
@@ -166,20 +171,21 @@ TEST(Scores, ModelRegionAndJudder)
     EXPECT_DOUBLE_EQ(following.model, 0.0);
 }
 
-// Summing in framebuffer objects needs shaders, framebuffer objects and
-// float colour buffers: GL 3.0 has them all, 2.1 with two extensions.
-TEST(FramebufferAccumulation, SaysWhatTheContextLacks)
+// Summing in framebuffer objects and velocity blur need shaders, framebuffer
+// objects and float colour buffers: GL 3.0 has them all, 2.1 with two
+// extensions.
+TEST(ShaderPasses, SayWhatTheContextLacks)
 {
     const auto none = [](const char*) { return false; };
     const auto onlyFramebuffers = [](const char* name) { return std::string(name) == "GL_ARB_framebuffer_object"; };
     const auto both = [](const char* name) {
         return std::string(name) == "GL_ARB_framebuffer_object" || std::string(name) == "GL_ARB_texture_float";
     };
-    EXPECT_NE(framebufferAccumulationLacks(11, both).find("GLSL"), std::string::npos);
-    EXPECT_NE(framebufferAccumulationLacks(21, none).find("framebuffer objects"), std::string::npos);
-    EXPECT_NE(framebufferAccumulationLacks(21, onlyFramebuffers).find("float"), std::string::npos);
-    EXPECT_EQ(framebufferAccumulationLacks(21, both), "");
-    EXPECT_EQ(framebufferAccumulationLacks(30, none), "");
+    EXPECT_NE(shaderPassesLack(11, both).find("GLSL"), std::string::npos);
+    EXPECT_NE(shaderPassesLack(21, none).find("framebuffer objects"), std::string::npos);
+    EXPECT_NE(shaderPassesLack(21, onlyFramebuffers).find("float"), std::string::npos);
+    EXPECT_EQ(shaderPassesLack(21, both), "");
+    EXPECT_EQ(shaderPassesLack(30, none), "");
 }
 
 class LabFrames : public ::testing::Test {
@@ -316,6 +322,131 @@ TEST_F(LabFrames, FlatGreysSumToTheirMeanInLightOrInDisplayValues)
         const Picture blended = readComparedPicture();
         EXPECT_NEAR(blended[0], (pair[0] + pair[1]) / 2.0, 1.0) << name;
         EXPECT_TRUE(std::all_of(blended.begin(), blended.end(), [&blended](uint8_t v) { return v == blended[0]; }));
+    }
+}
+
+// Without motion every velocity is zero and velocity blur gives back the
+// sharp frame, byte for byte.
+TEST_F(LabFrames, VelocityBlurWithoutMotionIsTheSharpFrame)
+{
+    ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
+    VelocityBlur blur;
+    ASSERT_EQ(blur.create(), "");
+    const double still[3] = {0.0, 0.0, 0.0};
+    const Motion motion = motionAfter(still, 10.0);
+    lab.drawStill(anglesAt(motion, 0.0));
+    const Picture sharp = readComparedPicture();
+    renderVelocityBlur(lab, blur, motion, 0.0, 0.25, {15, 20});
+    EXPECT_TRUE(readComparedPicture() == sharp);
+    const std::vector<VelocityPixel> velocities = blur.readVelocities();
+    EXPECT_TRUE(std::all_of(velocities.begin(), velocities.end(),
+                            [](const VelocityPixel& v) { return v.x == 0.0f && v.y == 0.0f; }));
+}
+
+// Turned about the axis the camera looks along, each point of the model
+// sweeps an arc about the window's centre: its velocity is half the chord,
+// r sin(angle / 2) for a point r pixels out, across the radius and the way
+// the model turns, and clamped to the tile size beyond.
+TEST_F(LabFrames, VelocitiesAreHalfTheChordOfEachPixelsArc)
+{
+    ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
+    VelocityBlur blur;
+    ASSERT_EQ(blur.create(), "");
+    const double speeds[3] = {0.0, 0.0, 60.0};
+    const Motion motion = motionAfter(speeds, 10.0);
+    const double exposure = 0.25;
+    const double halfTurn = 0.5 * exposure * 60.0 * M_PI / 180.0;
+    const int tileSize = 40;
+    lab.drawStill(anglesAt(motion, exposure / 2.0));
+    blur.drawVelocities(lab.scene(), anglesAt(motion, exposure / 2.0), anglesAt(motion, exposure),
+                        anglesAt(motion, 0.0), tileSize);
+    const std::vector<VelocityPixel> velocities = blur.readVelocities();
+    size_t covered = 0;
+    double worstLength = 0.0;
+    double worstAcross = 0.0;
+    for (int y = 0; y < frameHeight; ++y) {
+        for (int x = 0; x < frameWidth; ++x) {
+            const VelocityPixel& v = velocities[static_cast<size_t>(y) * frameWidth + static_cast<size_t>(x)];
+            const double dx = x + 0.5 - frameWidth / 2.0;
+            const double dy = y + 0.5 - frameHeight / 2.0;
+            const double r = std::hypot(dx, dy);
+            if (v.distance >= velocityFarDistance || r < 10.0)
+                continue;
+            ++covered;
+            const double expected = std::min(r * std::sin(halfTurn), static_cast<double>(tileSize));
+            worstLength = std::max(worstLength, std::fabs(std::hypot(v.x, v.y) - expected));
+            // Along the turn: (-dy, dx) is the radius turned a quarter anticlockwise.
+            worstAcross = std::max(worstAcross, 1.0 - (v.x * -dy + v.y * dx) / (std::hypot(v.x, v.y) * r));
+        }
+    }
+    EXPECT_GT(covered, static_cast<size_t>(frameWidth * frameHeight / 20));
+    EXPECT_LT(worstLength, 0.05 * tileSize);
+    EXPECT_LT(worstAcross, 1.0 - std::cos(halfTurn) + 1e-3);
+}
+
+// The gather on synthetic pictures, each grey at one distance with one
+// velocity, in the paper's three cases: a surface moving as a whole blurs
+// both ways as far as it moves; a moving background blurs behind a still
+// foreground, which stays sharp; a moving foreground blurs over a still
+// background as far as it moves and no further.
+TEST_F(LabFrames, VelocityBlurGathersAsThePaperDescribes)
+{
+    VelocityBlur blur;
+    ASSERT_EQ(blur.create(), "");
+    struct Layer {
+        uint8_t grey;
+        VelocityPixel velocity;
+    };
+    const VelocityPixel still{0.0f, 0.0f, 2.0f};
+    const VelocityPixel moving{8.0f, 0.0f, 2.0f};
+    const auto inSquare = [](int x, int y) { return x >= 300 && x < 500 && y >= 200 && y < 400; };
+    struct Case {
+        const char* name;
+        std::function<Layer(int x, int y)> layer;
+        // (x, y, lowest, highest) of the blurred frame's grey.
+        std::vector<std::array<int, 4>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"black and white halves, moving",
+         [&](int x, int) { return Layer{static_cast<uint8_t>(x < 400 ? 0 : 255), moving}; },
+         {{390, 300, 0, 0}, {397, 300, 1, 254}, {403, 300, 1, 254}, {410, 300, 255, 255}, {398, 100, 1, 254}}},
+        {"a still grey square before moving stripes",
+         [&](int x, int y) {
+             if (inSquare(x, y))
+                 return Layer{128, {0.0f, 0.0f, 1.0f}};
+             return Layer{static_cast<uint8_t>(x / 2 % 2 ? 255 : 0), moving};
+         },
+         {{300, 300, 127, 129}, {499, 300, 127, 129}, {400, 300, 127, 129}, {100, 300, 163, 213},
+          {299, 300, 150, 255}, {500, 300, 150, 255}}},
+        {"a moving white square before a still black ground",
+         [&](int x, int y) {
+             if (inSquare(x, y))
+                 return Layer{255, {8.0f, 0.0f, 1.0f}};
+             return Layer{0, still};
+         },
+         {{400, 300, 255, 255}, {296, 300, 1, 254}, {302, 300, 1, 254}, {503, 300, 1, 254}, {288, 300, 0, 0},
+          {512, 300, 0, 0}, {400, 410, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        Picture colour(static_cast<size_t>(frameWidth) * frameHeight * 3);
+        std::vector<VelocityPixel> velocities(static_cast<size_t>(frameWidth) * frameHeight);
+        for (int y = 0; y < frameHeight; ++y) {
+            for (int x = 0; x < frameWidth; ++x) {
+                const size_t pixel = static_cast<size_t>(y) * frameWidth + static_cast<size_t>(x);
+                const Layer layer = c.layer(x, y);
+                std::fill_n(colour.begin() + static_cast<std::ptrdiff_t>(3 * pixel), 3, layer.grey);
+                velocities[pixel] = layer.velocity;
+            }
+        }
+        blur.loadColour(colour);
+        blur.loadVelocities(velocities);
+        blur.reconstruct({15, 20});
+        const Picture blurred = readComparedPicture(frameHeight);
+        for (const auto& [x, y, lowest, highest] : c.expected) {
+            const int grey = blurred[3 * (static_cast<size_t>(y) * frameWidth + static_cast<size_t>(x))];
+            EXPECT_TRUE(grey >= lowest && grey <= highest)
+                << c.name << ": at (" << x << ", " << y << ") " << grey << ", not " << lowest << " to " << highest;
+        }
     }
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+// What the lab's shader passes share: programs of GLSL 1.20, textures and
+// framebuffer objects of the frame's size, and full-frame drawings with a
+// program. Needs a context of GL 2.1 with framebuffer objects and float
+// textures (shaderPassesLack); the functions are loaded through libepoxy,
+// so only the lab's own files include this.
+
+// What a context of GL version `glVersion` (major times 10 plus minor) with
+// the extensions `hasExtension` lacks for the lab's shader passes; empty
+// when it lacks nothing.
+std::string shaderPassesLack(int glVersion, const std::function<bool(const char*)>& hasExtension);
+// The same of the current context.
+std::string currentContextLacks();
+
+// A program of the two shaders, each given in parts; 0 when either does
+// not compile or the program does not link.
+unsigned programOf(std::initializer_list<const char*> vertexParts, std::initializer_list<const char*> fragmentParts);
+// The first part of every shader.
+extern const char* const glslVersion;
+// lightOf and displayValueOf, as lab/light.h has them, on vec3.
+extern const char* const glslLightFunctions;
+// The vertex shader of full-frame passes: the quad's corners as they stand.
+extern const char* const fullFrameVertexShader;
+
+// A texture of `width` x `height` texels sampled texel for texel (nearest,
+// clamped), in `format` with data of `type`.
+unsigned passTexture(int width, int height, int format, unsigned type);
+// A framebuffer drawing into `texture`, with a depth buffer of its own where
+// `depth` is not 0 (a renderbuffer name); 0 where the context cannot.
+unsigned framebufferOf(unsigned texture, unsigned depth = 0);
+
+// Draws a quad over a viewport of `width` x `height` with `program`, the
+// textures bound to units 0, 1, ... in order, onto whatever framebuffer is
+// bound, added to what is there where `adding`. The GL state, the scene's
+// included, is as before afterwards.
+void drawPass(unsigned program, std::initializer_list<unsigned> textures, int width, int height, bool adding);
+
+// Clears the colour of what is bound to `red`, `green`, `blue`, `alpha`,
+// the clear colour kept.
+void clearColourTo(float red, float green, float blue, float alpha);
+
+// Sets a uniform of `program` by name.
+void setUniform(unsigned program, const char* name, int value);
+void setUniform(unsigned program, const char* name, float value);
+void setUniform(unsigned program, const char* name, float x, float y);

@@ -1,0 +1,387 @@
+// Before any header that brings the system's GL 1.1 declarations.
+#include <epoxy/gl.h>
+
+#include "lab/velocity_blur.h"
+
+#include <array>
+#include <chrono>
+
+#include "lab/gl_passes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Column-major, as GL keeps its matrices.
+using Matrix = std::array<float, 16>;
+
+// Each vertex where the rotation of the exposure's start and end would put
+// it, as clip coordinates; the fragment divides, so the velocity is exact
+// across a face under the perspective.
+const char* const velocityVertexShader = R"(
+uniform mat4 startFromNow;
+uniform mat4 endFromNow;
+varying vec4 startClip;
+varying vec4 endClip;
+varying float distance;
+void main()
+{
+    vec4 eye = gl_ModelViewMatrix * gl_Vertex;
+    gl_Position = ftransform();
+    startClip = gl_ProjectionMatrix * (startFromNow * eye);
+    endClip = gl_ProjectionMatrix * (endFromNow * eye);
+    distance = -eye.z;
+}
+)";
+
+// Half the motion in pixels, its length kept between half a pixel and the
+// tile size (no motion stays none).
+const char* const velocityFragmentShader = R"(
+uniform vec2 size;
+uniform float radius;
+varying vec4 startClip;
+varying vec4 endClip;
+varying float distance;
+void main()
+{
+    vec2 halfMotion = 0.25 * (endClip.xy / endClip.w - startClip.xy / startClip.w) * size;
+    float reach = length(halfMotion);
+    if (reach > 0.0)
+        halfMotion *= clamp(reach, 0.5, radius) / reach;
+    gl_FragColor = vec4(halfMotion, distance, 1.0);
+}
+)";
+
+// The longest velocity of the tile's pixels.
+const char* const tileMaxShader = R"(
+uniform sampler2D velocity;
+uniform vec2 size;
+uniform float tileSize;
+void main()
+{
+    vec2 corner = floor(gl_FragCoord.xy) * tileSize;
+    vec2 largest = vec2(0.0);
+    for (float dy = 0.5; dy < tileSize; dy += 1.0) {
+        for (float dx = 0.5; dx < tileSize; dx += 1.0) {
+            vec2 v = texture2D(velocity, min(corner + vec2(dx, dy), size - 0.5) / size).rg;
+            if (dot(v, v) > dot(largest, largest))
+                largest = v;
+        }
+    }
+    gl_FragColor = vec4(largest, 0.0, 0.0);
+}
+)";
+
+// The longest of the tile's and its eight neighbours' largest velocities.
+const char* const neighbourMaxShader = R"(
+uniform sampler2D tileMax;
+uniform vec2 tiles;
+void main()
+{
+    vec2 largest = vec2(0.0);
+    for (float dy = -1.0; dy <= 1.0; dy += 1.0) {
+        for (float dx = -1.0; dx <= 1.0; dx += 1.0) {
+            vec2 v = texture2D(tileMax, (floor(gl_FragCoord.xy) + vec2(dx, dy) + 0.5) / tiles).rg;
+            if (dot(v, v) > dot(largest, largest))
+                largest = v;
+        }
+    }
+    gl_FragColor = vec4(largest, 0.0, 0.0);
+}
+)";
+
+// The paper's reconstruction: taps spread evenly over the neighbourhood's
+// velocity from -1 to 1, jittered per pixel, the pixel's own tap weighted
+// by the inverse of its speed. A tap counts where it lies in front and its
+// own motion reaches the pixel (a blurred foreground over anything), where
+// it lies behind and the pixel's motion reaches it (the background seen
+// through a blurred pixel), and where both move across each other. A still
+// pixel counts as moving half a pixel, the paper's lower clamp, so that
+// its own tap has a finite weight. Where nothing in the neighbourhood moves
+// half a pixel the frame is left as it is.
+const char* const gatherShader = R"(
+uniform sampler2D colour;
+uniform sampler2D velocity;
+uniform sampler2D neighbourMax;
+uniform vec2 size;
+uniform vec2 tiles;
+uniform float tileSize;
+uniform int samples;
+uniform float softDepth;
+float cone(float distance, float speed) { return clamp(1.0 - distance / speed, 0.0, 1.0); }
+float cylinder(float distance, float speed) { return 1.0 - smoothstep(0.95 * speed, 1.05 * speed, distance); }
+float inFront(float a, float b) { return clamp(1.0 - (a - b) / softDepth, 0.0, 1.0); }
+float speedOf(vec2 v) { return max(length(v), 0.5); }
+void main()
+{
+    vec2 x = gl_FragCoord.xy;
+    vec3 colourX = texture2D(colour, x / size).rgb;
+    vec2 largest = texture2D(neighbourMax, (floor(x / tileSize) + 0.5) / tiles).rg;
+    if (length(largest) <= 0.505) {
+        gl_FragColor = vec4(colourX, 0.0);
+        return;
+    }
+    vec3 velocityX = texture2D(velocity, x / size).rgb;
+    float speedX = speedOf(velocityX.rg);
+    float weight = 1.0 / speedX;
+    vec3 sum = weight * lightOf(colourX);
+    // Interleaved gradient noise (Jimenez 2014): -0.5 to 0.5, the same each frame.
+    float jitter = fract(52.9829189 * fract(dot(floor(x), vec2(0.06711056, 0.00583715)))) - 0.5;
+    for (int i = 0; i < samples; ++i) {
+        if (i == (samples - 1) / 2)
+            continue;
+        float t = mix(-1.0, 1.0, (float(i) + jitter + 1.0) / (float(samples) + 1.0));
+        vec2 y = floor(x + largest * t) + 0.5;
+        float distance = length(y - x);
+        vec3 velocityY = texture2D(velocity, y / size).rgb;
+        float speedY = speedOf(velocityY.rg);
+        float tap = inFront(velocityY.b, velocityX.b) * cone(distance, speedY) +
+                    inFront(velocityX.b, velocityY.b) * cone(distance, speedX) +
+                    cylinder(distance, speedY) * cylinder(distance, speedX) * 2.0;
+        weight += tap;
+        sum += tap * lightOf(texture2D(colour, y / size).rgb);
+    }
+    gl_FragColor = vec4(displayValueOf(sum / weight), 0.0);
+}
+)";
+
+int tilesAcross(int pixels, int tileSize) { return (pixels + tileSize - 1) / tileSize; }
+
+Matrix product(const Matrix& a, const Matrix& b)
+{
+    Matrix result{};
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k)
+                result[column * 4 + row] += a[k * 4 + row] * b[column * 4 + k];
+    return result;
+}
+
+// The inverse of a rotation followed by a translation: the transposed
+// rotation, and the translation turned back.
+Matrix rigidInverse(const Matrix& m)
+{
+    Matrix inverse{};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            inverse[column * 4 + row] = m[row * 4 + column];
+    for (int row = 0; row < 3; ++row)
+        inverse[12 + row] = -(inverse[row] * m[12] + inverse[4 + row] * m[13] + inverse[8 + row] * m[14]);
+    inverse[15] = 1.0f;
+    return inverse;
+}
+
+// The model-view matrix the scene draws the model with at `angles`: the
+// camera's view, then the turns about x, y and z in the order of the
+// program's texture modes.
+Matrix modelViewAt(const Camera& camera, const Angles& angles)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    camera.applyView();
+    glRotatef(angles.x, 1.0f, 0.0f, 0.0f);
+    glRotatef(angles.y, 0.0f, 1.0f, 0.0f);
+    glRotatef(angles.z, 0.0f, 0.0f, 1.0f);
+    Matrix matrix{};
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrix.data());
+    glPopMatrix();
+    return matrix;
+}
+
+void deleteFramebuffer(unsigned& framebuffer)
+{
+    glDeleteFramebuffers(1, &framebuffer);
+    framebuffer = 0;
+}
+
+void deleteTexture(unsigned& texture)
+{
+    glDeleteTextures(1, &texture);
+    texture = 0;
+}
+
+} // namespace
+
+VelocityBlur::~VelocityBlur()
+{
+    for (unsigned program : {velocityProgram, tileMaxProgram, neighbourMaxProgram, gatherProgram})
+        glDeleteProgram(program);
+    for (unsigned* framebuffer : {&velocityFramebuffer, &tileMaxFramebuffer, &neighbourMaxFramebuffer})
+        deleteFramebuffer(*framebuffer);
+    for (unsigned* texture : {&colourTexture, &velocityTexture, &tileMaxTexture, &neighbourMaxTexture})
+        deleteTexture(*texture);
+    glDeleteRenderbuffers(1, &depthBuffer);
+}
+
+std::string VelocityBlur::create()
+{
+    const std::string lacks = currentContextLacks();
+    if (!lacks.empty())
+        return lacks;
+    colourTexture = passTexture(frameWidth, frameHeight, GL_RGBA8, GL_UNSIGNED_BYTE);
+    velocityTexture = passTexture(frameWidth, frameHeight, GL_RGBA32F, GL_FLOAT);
+    glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, frameWidth, frameHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    velocityFramebuffer = framebufferOf(velocityTexture, depthBuffer);
+    if (!velocityFramebuffer)
+        return "a framebuffer object with a 32-bit float colour texture and a depth buffer";
+
+    velocityProgram = programOf({glslVersion, velocityVertexShader}, {glslVersion, velocityFragmentShader});
+    tileMaxProgram = programOf({glslVersion, fullFrameVertexShader}, {glslVersion, tileMaxShader});
+    neighbourMaxProgram = programOf({glslVersion, fullFrameVertexShader}, {glslVersion, neighbourMaxShader});
+    gatherProgram =
+        programOf({glslVersion, fullFrameVertexShader}, {glslVersion, glslLightFunctions, gatherShader});
+    if (!velocityProgram || !tileMaxProgram || !neighbourMaxProgram || !gatherProgram)
+        return "GLSL 1.20 shaders that compile";
+    const auto width = static_cast<float>(frameWidth);
+    const auto height = static_cast<float>(frameHeight);
+    for (unsigned program : {velocityProgram, tileMaxProgram, gatherProgram})
+        setUniform(program, "size", width, height);
+    setUniform(gatherProgram, "velocity", 1);
+    setUniform(gatherProgram, "neighbourMax", 2);
+    setUniform(gatherProgram, "softDepth", velocitySoftDepth);
+    return "";
+}
+
+void VelocityBlur::makeTiles(int tileSize)
+{
+    if (tilesMadeFor == tileSize)
+        return;
+    deleteFramebuffer(tileMaxFramebuffer);
+    deleteFramebuffer(neighbourMaxFramebuffer);
+    deleteTexture(tileMaxTexture);
+    deleteTexture(neighbourMaxTexture);
+    const int across = tilesAcross(frameWidth, tileSize);
+    const int down = tilesAcross(frameHeight, tileSize);
+    tileMaxTexture = passTexture(across, down, GL_RGBA32F, GL_FLOAT);
+    neighbourMaxTexture = passTexture(across, down, GL_RGBA32F, GL_FLOAT);
+    tileMaxFramebuffer = framebufferOf(tileMaxTexture);
+    neighbourMaxFramebuffer = framebufferOf(neighbourMaxTexture);
+    for (unsigned program : {neighbourMaxProgram, gatherProgram})
+        setUniform(program, "tiles", static_cast<float>(across), static_cast<float>(down));
+    for (unsigned program : {tileMaxProgram, gatherProgram})
+        setUniform(program, "tileSize", static_cast<float>(tileSize));
+    tilesMadeFor = tileSize;
+}
+
+void VelocityBlur::takeColour()
+{
+    glPushAttrib(GL_TEXTURE_BIT);
+    glBindTexture(GL_TEXTURE_2D, colourTexture);
+    glReadBuffer(GL_BACK);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, frameWidth, frameHeight);
+    glPopAttrib();
+}
+
+void VelocityBlur::drawVelocities(Scene& scene, const Angles& now, const Angles& start, const Angles& end,
+                                  int tileSize)
+{
+    const Matrix nowView = modelViewAt(*scene.camera, now);
+    const Matrix toNow = rigidInverse(nowView);
+    const Matrix startFromNow = product(modelViewAt(*scene.camera, start), toNow);
+    const Matrix endFromNow = product(modelViewAt(*scene.camera, end), toNow);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, velocityFramebuffer);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glViewport(0, 0, frameWidth, frameHeight);
+    glClearColor(0.0f, 0.0f, velocityFarDistance, 0.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LESS);
+    for (GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_ALPHA_TEST, GL_SCISSOR_TEST})
+        glDisable(capability);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    scene.setPerspective();
+    glLoadMatrixf(nowView.data());
+
+    glUseProgram(velocityProgram);
+    glUniformMatrix4fv(glGetUniformLocation(velocityProgram, "startFromNow"), 1, GL_FALSE, startFromNow.data());
+    glUniformMatrix4fv(glGetUniformLocation(velocityProgram, "endFromNow"), 1, GL_FALSE, endFromNow.data());
+    glUniform1f(glGetUniformLocation(velocityProgram, "radius"), static_cast<float>(tileSize));
+    scene.model->drawModel(true);
+    glUseProgram(0);
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void VelocityBlur::loadColour(const Picture& frame)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(frameWidth) * frameHeight * 4, 0);
+    for (size_t pixel = 0; pixel * 3 < frame.size() && pixel * 4 < rgba.size(); ++pixel)
+        for (size_t channel = 0; channel < 3; ++channel)
+            rgba[pixel * 4 + channel] = frame[pixel * 3 + channel];
+    glPushAttrib(GL_TEXTURE_BIT);
+    glBindTexture(GL_TEXTURE_2D, colourTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glPopAttrib();
+}
+
+void VelocityBlur::loadVelocities(const std::vector<VelocityPixel>& frame)
+{
+    std::vector<float> rgba(static_cast<size_t>(frameWidth) * frameHeight * 4, 0.0f);
+    for (size_t pixel = 0; pixel < frame.size() && pixel * 4 < rgba.size(); ++pixel) {
+        rgba[pixel * 4] = frame[pixel].x;
+        rgba[pixel * 4 + 1] = frame[pixel].y;
+        rgba[pixel * 4 + 2] = frame[pixel].distance;
+    }
+    glPushAttrib(GL_TEXTURE_BIT);
+    glBindTexture(GL_TEXTURE_2D, velocityTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameWidth, frameHeight, GL_RGBA, GL_FLOAT, rgba.data());
+    glPopAttrib();
+}
+
+std::vector<VelocityPixel> VelocityBlur::readVelocities() const
+{
+    std::vector<float> rgba(static_cast<size_t>(frameWidth) * frameHeight * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, velocityFramebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_FLOAT, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    std::vector<VelocityPixel> frame(rgba.size() / 4);
+    for (size_t pixel = 0; pixel < frame.size(); ++pixel)
+        frame[pixel] = {rgba[pixel * 4], rgba[pixel * 4 + 1], rgba[pixel * 4 + 2]};
+    return frame;
+}
+
+void VelocityBlur::reconstruct(const VelocityBlurSetting& setting)
+{
+    makeTiles(setting.tileSize);
+    const int across = tilesAcross(frameWidth, setting.tileSize);
+    const int down = tilesAcross(frameHeight, setting.tileSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, tileMaxFramebuffer);
+    drawPass(tileMaxProgram, {velocityTexture}, across, down, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, neighbourMaxFramebuffer);
+    drawPass(neighbourMaxProgram, {tileMaxTexture}, across, down, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    setUniform(gatherProgram, "samples", setting.samples);
+    drawPass(gatherProgram, {colourTexture, velocityTexture, neighbourMaxTexture}, frameWidth, frameHeight, false);
+}
+
+AccumulationTimes renderVelocityBlur(LabScene& lab, VelocityBlur& blur, const Motion& motion, double from,
+                                     double exposure, const VelocityBlurSetting& setting)
+{
+    AccumulationTimes times;
+    const Angles now = anglesAt(motion, from + exposure / 2.0);
+    Clock::time_point begin = Clock::now();
+    lab.drawStill(now);
+    blur.takeColour();
+    blur.drawVelocities(lab.scene(), now, anglesAt(motion, from + exposure), anglesAt(motion, from),
+                        setting.tileSize);
+    times.renderings = secondsToFinish(begin);
+    begin = Clock::now();
+    blur.reconstruct(setting);
+    times.summing = secondsToFinish(begin);
+    return times;
+}

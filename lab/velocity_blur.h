@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lab/accumulation.h"
+#include "lab/lab_scene.h"
+#include "lab/motion.h"
+#include "lab/picture.h"
+
+// Post-process velocity blur as real-time engines do it, after McGuire,
+// Hennessy, Bukowski and Osman, "A Reconstruction Filter for Plausible
+// Motion Blur" (I3D 2012): one rendering of the model and, for each pixel,
+// half of its screen-space motion over the exposure clamped to the tile
+// size; the largest velocity of each tile, the largest of each tile's
+// 3 x 3 neighbourhood, then a gather of `samples` taps along the
+// neighbourhood's velocity, each weighted by depth and by how far each
+// pixel's own motion reaches. The gather averages linear light (the
+// framebuffer's values taken as sRGB), as an engine blurs before it maps
+// tones for the display. Needs the lab's shader passes (gl_passes.h).
+struct VelocityBlurSetting {
+    // Taps of the gather, the pixel's own included; odd.
+    int samples = 15;
+    // The side of a tile in pixels, and the longest half-motion kept.
+    int tileSize = 20;
+};
+
+// A pixel of the velocity buffer: half of its motion over the exposure in
+// pixels (x to the right, y up) and its distance from the eye in the
+// scene's units; where the model is not, none and the far plane.
+struct VelocityPixel {
+    float x = 0.0f;
+    float y = 0.0f;
+    float distance = 0.0f;
+};
+
+// Two surfaces this near in depth count as one; a twentieth of the model's
+// size (0.9 units), so that the faces meeting at an edge do.
+constexpr float velocitySoftDepth = 0.05f;
+// What the velocity buffer holds where the model is not.
+constexpr float velocityFarDistance = 100.0f;
+
+class VelocityBlur {
+public:
+    VelocityBlur() = default;
+    VelocityBlur(const VelocityBlur&) = delete;
+    VelocityBlur& operator=(const VelocityBlur&) = delete;
+    ~VelocityBlur();
+
+    // Makes its buffers and shaders for frames of the window's size; returns
+    // what the context lacks, empty when they are ready.
+    std::string create();
+
+    // The back buffer, as drawn so far, as the colour to blur.
+    void takeColour();
+    // Velocities of the model as `scene` draws it at the angles `now`, for a
+    // motion from the angles `start` to `end`, clamped to `tileSize` pixels.
+    void drawVelocities(Scene& scene, const Angles& now, const Angles& start, const Angles& end, int tileSize);
+    // A colour (RGB, the whole frame, bottom row first) and velocities of
+    // one's own, for synthetic cases.
+    void loadColour(const Picture& frame);
+    void loadVelocities(const std::vector<VelocityPixel>& frame);
+    std::vector<VelocityPixel> readVelocities() const;
+    // The three passes; the blurred frame into the back buffer.
+    void reconstruct(const VelocityBlurSetting& setting);
+
+private:
+    void makeTiles(int tileSize);
+
+    // GL names; 0 for none.
+    unsigned colourTexture = 0;
+    unsigned velocityTexture = 0;
+    unsigned depthBuffer = 0;
+    unsigned velocityFramebuffer = 0;
+    unsigned tileMaxTexture = 0;
+    unsigned tileMaxFramebuffer = 0;
+    unsigned neighbourMaxTexture = 0;
+    unsigned neighbourMaxFramebuffer = 0;
+    unsigned velocityProgram = 0;
+    unsigned tileMaxProgram = 0;
+    unsigned neighbourMaxProgram = 0;
+    unsigned gatherProgram = 0;
+    int tilesMadeFor = 0;
+};
+
+// The frame of the exposure from `from` to `from + exposure` seconds before
+// the lab's last frame: the model rendered at the exposure's middle on
+// black, its velocities from its angles at the exposure's start and end,
+// blurred into the back buffer. Renderings: the rendering and its
+// velocities; summing: the three passes.
+AccumulationTimes renderVelocityBlur(LabScene& lab, VelocityBlur& blur, const Motion& motion, double from,
+                                     double exposure, const VelocityBlurSetting& setting);
