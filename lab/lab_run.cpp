@@ -15,6 +15,7 @@
 #include "lab/picture.h"
 #include "lab/references.h"
 #include "lab/scores.h"
+#include "lab/summing_path.h"
 #include "lab/technique_run.h"
 #include "lab/techniques.h"
 #include "lab/velocity_blur.h"
@@ -248,34 +249,6 @@ void ScenarioRenderer::makeCameraTargets()
         frame.targets.insert(frame.targets.begin(), camera.begin(), camera.end());
 }
 
-// The way the technique sums, and the path results.csv names; an empty
-// path after saying why where the context has no way.
-struct SummingPath {
-    Accumulate accumulate;
-    std::string name;
-};
-
-SummingPath summingPathOf(const LabTechnique& technique, FramebufferAccumulator& framebuffers)
-{
-    if (technique.kind == TechniqueKind::Accumulation) {
-        if (accumulationBufferAddsExactly())
-            return {accumulateInBuffer, "glAccum"};
-        std::printf("%s: the display has no accumulation buffer that adds exactly; summing on the CPU\n", technique.id);
-        return {accumulateOnCpu, "readback"};
-    }
-    const std::string lacks = framebuffers.create();
-    if (!lacks.empty()) {
-        std::printf("%s: not available: the context has no %s\n", technique.id, lacks.c_str());
-        return {};
-    }
-    const FramebufferSum sum =
-        technique.kind == TechniqueKind::FloatAccumulation ? FramebufferSum::FloatLight : FramebufferSum::EightBitBlend;
-    return {[&framebuffers, sum](const std::vector<double>& ages, double scale, const DrawRendering& draw) {
-                return framebuffers.accumulate(sum, ages, scale, draw);
-            },
-            sum == FramebufferSum::FloatLight ? "float32 framebuffer" : "8-bit framebuffer"};
-}
-
 void ScenarioRenderer::renderAccumulationFrames(const LabTechnique& technique)
 {
     FramebufferAccumulator framebuffers;
@@ -342,11 +315,8 @@ void ScenarioRenderer::renderAccumulationFrames(const LabTechnique& technique)
 void ScenarioRenderer::renderVelocityBlurFrames(const LabTechnique& technique)
 {
     VelocityBlur blur;
-    const std::string lacks = blur.create();
-    if (!lacks.empty()) {
-        std::printf("%s: not available: the context has no %s\n", technique.id, lacks.c_str());
+    if (!availableOrSaid(technique, blur.create()))
         return;
-    }
     for (size_t index = 0; index < targets.size(); ++index) {
         const Target& target = targets[index];
         if (target.kind != "light")

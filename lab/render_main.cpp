@@ -3,10 +3,11 @@
 //   ghosttrail-lab-render --out DIR [--speeds X,Y,Z] [--display-rate N]
 //                         [--still-step DEGREES] [--quick] [--loops FRAMES]
 //   ghosttrail-lab-render --techniques
-// With --loops FRAMES it writes that many consecutive whole frames of each
-// of the program's techniques into DIR instead, for the moving pictures.
-// --techniques lists the lab's techniques, one "id,label,program" line each
-// (program: 1 for the program's own), for the lab's scripts.
+// With --loops FRAMES it writes that many consecutive whole frames of the
+// techniques shown moving into DIR instead (loop_frames.h).
+// --techniques lists the lab's techniques, one "id,label,program,loop" line
+// each (program: 1 for the program's own; loop: 1 where --loops writes its
+// frames), for the lab's scripts.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,7 +60,8 @@ int usage(const char* why)
 int listTechniques()
 {
     for (const LabTechnique& technique : labTechniques())
-        std::printf("%s,%s,%d\n", technique.id, technique.label, isProgramTechnique(technique) ? 1 : 0);
+        std::printf("%s,%s,%d,%d\n", technique.id, technique.label, isProgramTechnique(technique) ? 1 : 0,
+                    hasMovingLoop(technique) ? 1 : 0);
     return 0;
 }
 

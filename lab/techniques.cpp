@@ -1,5 +1,6 @@
 #include "lab/techniques.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "records/blur_mode_names.h"
@@ -34,4 +35,17 @@ bool isAccumulation(const LabTechnique& technique)
 {
     return technique.kind == TechniqueKind::Accumulation || technique.kind == TechniqueKind::FloatAccumulation ||
            technique.kind == TechniqueKind::BlendAccumulation;
+}
+
+bool hasMovingLoop(const LabTechnique& technique)
+{
+    return isProgramTechnique(technique) || technique.kind == TechniqueKind::FloatAccumulation ||
+           technique.kind == TechniqueKind::VelocityBlur;
+}
+
+bool availableOrSaid(const LabTechnique& technique, const std::string& lacks)
+{
+    if (!lacks.empty())
+        std::printf("%s: not available: the context has no %s\n", technique.id, lacks.c_str());
+    return lacks.empty();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "records/blur_state.h"
 
@@ -42,3 +43,9 @@ std::span<const LabTechnique> labTechniques();
 bool isProgramTechnique(const LabTechnique& technique);
 // Whether it sums full renderings, its setting their number.
 bool isAccumulation(const LabTechnique& technique);
+// Whether the README shows it moving: the program's techniques and the
+// lab's two of today, the float sum and velocity blur.
+bool hasMovingLoop(const LabTechnique& technique);
+// Whether the context lacks nothing the technique needs (`lacks` empty);
+// says so on standard output otherwise.
+bool availableOrSaid(const LabTechnique& technique, const std::string& lacks);

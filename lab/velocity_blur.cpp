@@ -51,6 +51,10 @@ void main()
 }
 )";
 
+const char* const longerFunction = R"(
+vec2 longer(vec2 a, vec2 b) { return dot(b, b) > dot(a, a) ? b : a; }
+)";
+
 // The longest velocity of the tile's pixels.
 const char* const tileMaxShader = R"(
 uniform sampler2D velocity;
@@ -60,13 +64,9 @@ void main()
 {
     vec2 corner = floor(gl_FragCoord.xy) * tileSize;
     vec2 largest = vec2(0.0);
-    for (float dy = 0.5; dy < tileSize; dy += 1.0) {
-        for (float dx = 0.5; dx < tileSize; dx += 1.0) {
-            vec2 v = texture2D(velocity, min(corner + vec2(dx, dy), size - 0.5) / size).rg;
-            if (dot(v, v) > dot(largest, largest))
-                largest = v;
-        }
-    }
+    for (float dy = 0.5; dy < tileSize; dy += 1.0)
+        for (float dx = 0.5; dx < tileSize; dx += 1.0)
+            largest = longer(largest, texture2D(velocity, min(corner + vec2(dx, dy), size - 0.5) / size).rg);
     gl_FragColor = vec4(largest, 0.0, 0.0);
 }
 )";
@@ -78,13 +78,9 @@ uniform vec2 tiles;
 void main()
 {
     vec2 largest = vec2(0.0);
-    for (float dy = -1.0; dy <= 1.0; dy += 1.0) {
-        for (float dx = -1.0; dx <= 1.0; dx += 1.0) {
-            vec2 v = texture2D(tileMax, (floor(gl_FragCoord.xy) + vec2(dx, dy) + 0.5) / tiles).rg;
-            if (dot(v, v) > dot(largest, largest))
-                largest = v;
-        }
-    }
+    for (float dy = -1.0; dy <= 1.0; dy += 1.0)
+        for (float dx = -1.0; dx <= 1.0; dx += 1.0)
+            largest = longer(largest, texture2D(tileMax, (floor(gl_FragCoord.xy) + vec2(dx, dy) + 0.5) / tiles).rg);
     gl_FragColor = vec4(largest, 0.0, 0.0);
 }
 )";
@@ -228,8 +224,9 @@ std::string VelocityBlur::create()
         return "a framebuffer object with a 32-bit float colour texture and a depth buffer";
 
     velocityProgram = programOf({glslVersion, velocityVertexShader}, {glslVersion, velocityFragmentShader});
-    tileMaxProgram = programOf({glslVersion, fullFrameVertexShader}, {glslVersion, tileMaxShader});
-    neighbourMaxProgram = programOf({glslVersion, fullFrameVertexShader}, {glslVersion, neighbourMaxShader});
+    tileMaxProgram = programOf({glslVersion, fullFrameVertexShader}, {glslVersion, longerFunction, tileMaxShader});
+    neighbourMaxProgram =
+        programOf({glslVersion, fullFrameVertexShader}, {glslVersion, longerFunction, neighbourMaxShader});
     gatherProgram =
         programOf({glslVersion, fullFrameVertexShader}, {glslVersion, glslLightFunctions, gatherShader});
     if (!velocityProgram || !tileMaxProgram || !neighbourMaxProgram || !gatherProgram)

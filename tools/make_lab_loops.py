@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Remakes the moving pictures docs/loop-ID.webp (animated WebP), one for each
-of the program's techniques in the lab's table (mode0, mode1, mode2): each
-at the program's start settings,
-the model making one whole turn about Z in three seconds, from the blur
-lab's fixed-step frames (rendered at 50 frames a second on a private Xvfb
-screen, every second one kept: 25 a second), at half size.
+technique the lab's table shows moving: the program's (mode0, mode1, mode2)
+at the program's start settings, and the float sum of 8 renderings and
+velocity blur over 1/15 s ending at each frame (float-accumulation,
+velocity-blur); the model making one whole turn about Z in three seconds,
+from the blur lab's fixed-step frames (rendered at 50 frames a second on a
+private Xvfb screen, every second one kept: 25 a second), at half size.
     tools/make_lab_loops.py
 Needs the test packages (tools/install-deps.sh test)."""
 import os
@@ -29,8 +30,8 @@ def build_renderer():
     return os.path.join(BUILD, "lab", "ghosttrail-lab-render")
 
 
-def program_techniques(renderer):
-    """The identifiers of the program's own techniques, from the lab's table."""
+def looped_techniques(renderer):
+    """The identifiers of the techniques shown moving, from the lab's table."""
     listed = subprocess.run([renderer, "--techniques"], check=True, capture_output=True, text=True).stdout
     return [line.split(",")[0] for line in listed.splitlines() if line.endswith(",1")]
 
@@ -43,7 +44,7 @@ def main():
         subprocess.run([os.path.join(REPO, "tests", "on_private_screen.sh"), renderer, "--out", folder,
                         "--loops", str(frames), "--speeds", f"0,0,{360 // SECONDS}", "--display-rate", str(RATE)],
                        cwd=REPO, check=True)
-        for technique in program_techniques(renderer):
+        for technique in looped_techniques(renderer):
             pictures = []
             for frame in range(0, frames, KEEP_EVERY):
                 with open(os.path.join(folder, f"{technique}_{frame:04d}.raw"), "rb") as file:
