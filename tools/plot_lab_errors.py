@@ -1,11 +1,10 @@
 #!/usr/bin/python3
 """Draws docs/errors.png from a blur lab run: for one scenario and one camera
-exposure in light, the exact reference and, beside it, the sharp frame,
-velocity blur at its closest setting, the float sum of 8 renderings and the
-8-bit blend of 64, each above its difference from the reference (four times
-the difference of the channels' mean, white at 64 levels and more), all
-cropped to one arm of the model at full size. Each title gives the
-contestant's PSNR over the whole compared area, as results.csv has it.
+exposure in light, the exact reference and, beside it, velocity blur at its
+closest setting, the float sum of 8 renderings and the 8-bit blend of 64,
+each above its difference from the reference (four times the difference of
+the channels' mean, white at 64 levels and more), over the compared area.
+Each title gives the contestant's PSNR and cost, as results.csv has them.
     tools/plot_lab_errors.py [--out docs/errors.png] [--scenario fast]
                              [--exposure "1/2 s"] DIR
 DIR is the lab's --out folder. Needs python3-matplotlib."""
@@ -23,20 +22,17 @@ from PIL import Image  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lab"))
 import lab_figures  # noqa: E402
 
-# Columns and rows of the compared area (top row first) around the upper
-# right arm of the model at the camera's start.
-CROP = (slice(20, 300), slice(400, 760))
 ERROR_SCALE = 4.0
 
 
 def contestants(rows):
-    """(label, row) of the sharp frame, the closest velocity blur, the float
-    sum of 8 renderings and the 8-bit blend of 64."""
+    """(label, row) of the closest velocity blur, the float sum of 8
+    renderings and the 8-bit blend of 64."""
     def only(technique, passes=None):
         own = [r for r in rows if r["technique"] == technique and (passes is None or r["passes"] == passes)]
         return max(own, key=lambda r: r["psnr_db"]) if own else None
 
-    picked = [("no blur", only("sharp")), ("velocity blur", only("velocity-blur")),
+    picked = [("velocity blur", only("velocity-blur")),
               ("float sum", only("float-accumulation", "8")), ("8-bit blend", only("blend-accumulation", "64"))]
     return [(label, row) for label, row in picked if row]
 
@@ -53,26 +49,26 @@ def last_frame(folder, row, column):
 def plot(folder, rows, out):
     picked = contestants(rows)
     reference = last_frame(folder, picked[0][1], "reference_exact")
-    figure, axes = plt.subplots(2, len(picked) + 1, figsize=(3.2 * (len(picked) + 1), 5.2))
-    axes[0][0].imshow(np.clip(np.rint(reference[CROP]), 0, 255).astype(np.uint8))
+    figure, axes = plt.subplots(2, len(picked) + 1, figsize=(4.4 * (len(picked) + 1), 6.6))
+    axes[0][0].imshow(np.clip(np.rint(reference), 0, 255).astype(np.uint8))
     axes[0][0].set_title(f'camera in light\n{picked[0][1]["target"]}', fontsize=8)
     axes[1][0].axis("off")
     for column, (label, row) in enumerate(picked, start=1):
         frame = last_frame(folder, row, "frame_pngs")
         error = np.clip(ERROR_SCALE * np.abs(frame - reference).mean(axis=2), 0, 255)
         setting = lab_figures.setting(row)
-        axes[0][column].imshow(frame[CROP].astype(np.uint8))
+        axes[0][column].imshow(frame.astype(np.uint8))
         axes[0][column].set_title(f'{label}{", " + setting if setting else ""}\n{row["psnr_db"]:.1f} dB, '
                                   f'{row["ms_per_frame"]:.1f} ms', fontsize=8)
-        axes[1][column].imshow(error[CROP], cmap="gray", vmin=0, vmax=255)
+        axes[1][column].imshow(error, cmap="gray", vmin=0, vmax=255)
     for axis in axes.flat:
         axis.set_xticks([])
         axis.set_yticks([])
     first = picked[0][1]
     figure.suptitle(f'{first["scenario"]}: difference from the camera, x{ERROR_SCALE:g} '
                     f'({first["gl_renderer"].split(" (")[0]})', fontsize=9)
-    figure.tight_layout()
-    figure.savefig(out, dpi=80)
+    figure.tight_layout(rect=(0, 0, 1, 0.95))
+    figure.savefig(out, dpi=72)
 
 
 def main():
