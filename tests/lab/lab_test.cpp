@@ -229,6 +229,20 @@ protected:
         });
     }
 
+    // The model turning at these speeds (degrees a second about x, y, z),
+    // compared ten seconds after the start pose.
+    static Motion turning(double x, double y, double z)
+    {
+        const double speeds[3] = {x, y, z};
+        return motionAfter(speeds, 10.0);
+    }
+
+    Picture stillAt(const Motion& motion, double age)
+    {
+        lab.drawStill(anglesAt(motion, age));
+        return readComparedPicture();
+    }
+
     static inline GLWindowStep opened = GLWindowStep::None;
     LabScene lab;
 };
@@ -239,11 +253,9 @@ protected:
 TEST_F(LabFrames, StillsTellTheModelFromTheBackground)
 {
     ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
-    const double speeds[3] = {0.0, 30.0, 60.0};
-    const Motion motion = motionAfter(speeds, 10.0);
+    const Motion motion = turning(0.0, 30.0, 60.0);
     for (double age : {0.0, 1.0, 2.5}) {
-        lab.drawStill(anglesAt(motion, age));
-        const Picture onBlack = readComparedPicture();
+        const Picture onBlack = stillAt(motion, age);
         lab.drawStill(anglesAt(motion, age), stillBackground);
         const Still still = stillFromKeyed(readComparedPicture());
         EXPECT_TRUE(still.picture == onBlack) << "age " << age;
@@ -264,8 +276,7 @@ TEST_F(LabFrames, StillsTellTheModelFromTheBackground)
 // The fixed clock makes every frame and every still the same from run to run.
 TEST_F(LabFrames, TwoRunsGiveTheSamePictures)
 {
-    const double speeds[3] = {0.0, 30.0, 60.0};
-    const Motion motion = motionAfter(speeds, 10.0);
+    const Motion motion = turning(0.0, 30.0, 60.0);
     for (BlurMode mode : {BlurMode::Texture, BlurMode::TextureWithModel, BlurMode::MultiPass}) {
         const TechniqueSetting setting{mode, 64, 0.8f, 5, 25.0f};
         const Picture first = techniqueFrame(setting, motion, 30);
@@ -288,10 +299,8 @@ TEST_F(LabFrames, FloatSumOfIdenticalRenderingsIsThatRendering)
     ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
     FramebufferAccumulator framebuffers;
     ASSERT_EQ(framebuffers.create(), "");
-    const double speeds[3] = {0.0, 30.0, 60.0};
-    const Motion motion = motionAfter(speeds, 10.0);
-    lab.drawStill(anglesAt(motion, 0.5));
-    const Picture still = readComparedPicture();
+    const Motion motion = turning(0.0, 30.0, 60.0);
+    const Picture still = stillAt(motion, 0.5);
     for (int renderings : {3, 8, 64}) {
         framebuffers.accumulate(FramebufferSum::FloatLight, std::vector<double>(static_cast<size_t>(renderings), 0.5),
                                 1.0, [this, &motion](double age) { lab.drawStill(anglesAt(motion, age)); });
@@ -332,10 +341,8 @@ TEST_F(LabFrames, VelocityBlurWithoutMotionIsTheSharpFrame)
     ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
     VelocityBlur blur;
     ASSERT_EQ(blur.create(), "");
-    const double still[3] = {0.0, 0.0, 0.0};
-    const Motion motion = motionAfter(still, 10.0);
-    lab.drawStill(anglesAt(motion, 0.0));
-    const Picture sharp = readComparedPicture();
+    const Motion motion = turning(0.0, 0.0, 0.0);
+    const Picture sharp = stillAt(motion, 0.0);
     renderVelocityBlur(lab, blur, motion, 0.0, 0.25, {15, 20});
     EXPECT_TRUE(readComparedPicture() == sharp);
     const std::vector<VelocityPixel> velocities = blur.readVelocities();
@@ -352,8 +359,7 @@ TEST_F(LabFrames, VelocitiesAreHalfTheChordOfEachPixelsArc)
     ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
     VelocityBlur blur;
     ASSERT_EQ(blur.create(), "");
-    const double speeds[3] = {0.0, 0.0, 60.0};
-    const Motion motion = motionAfter(speeds, 10.0);
+    const Motion motion = turning(0.0, 0.0, 60.0);
     const double exposure = 0.25;
     const double halfTurn = 0.5 * exposure * 60.0 * M_PI / 180.0;
     const int tileSize = 40;
