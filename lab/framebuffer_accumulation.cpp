@@ -41,6 +41,9 @@ void drawFrameWith(GLuint program, GLuint texture, bool adding)
 
 FramebufferAccumulator::~FramebufferAccumulator()
 {
+    // A context without them has none of the calls below to make.
+    if (!contextHasPasses)
+        return;
     glDeleteProgram(addProgram);
     glDeleteProgram(resolveProgram);
     glDeleteFramebuffers(1, &floatFramebuffer);
@@ -55,6 +58,7 @@ std::string FramebufferAccumulator::create()
     const std::string lacks = currentContextLacks();
     if (!lacks.empty())
         return lacks;
+    contextHasPasses = true;
     renderingTexture = passTexture(frameWidth, frameHeight, GL_RGBA8, GL_UNSIGNED_BYTE);
     floatTexture = passTexture(frameWidth, frameHeight, GL_RGBA32F, GL_FLOAT);
     eightBitTexture = passTexture(frameWidth, frameHeight, GL_RGBA8, GL_UNSIGNED_BYTE);

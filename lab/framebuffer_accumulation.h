@@ -42,4 +42,6 @@ private:
     unsigned eightBitFramebuffer = 0;
     unsigned addProgram = 0;
     unsigned resolveProgram = 0;
+    // Whether the context has the shader passes' calls at all.
+    bool contextHasPasses = false;
 };

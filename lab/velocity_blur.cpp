@@ -199,6 +199,9 @@ void deleteTexture(unsigned& texture)
 
 VelocityBlur::~VelocityBlur()
 {
+    // A context without them has none of the calls below to make.
+    if (!contextHasPasses)
+        return;
     for (unsigned program : {velocityProgram, tileMaxProgram, neighbourMaxProgram, gatherProgram})
         glDeleteProgram(program);
     for (unsigned* framebuffer : {&velocityFramebuffer, &tileMaxFramebuffer, &neighbourMaxFramebuffer})
@@ -213,6 +216,7 @@ std::string VelocityBlur::create()
     const std::string lacks = currentContextLacks();
     if (!lacks.empty())
         return lacks;
+    contextHasPasses = true;
     colourTexture = passTexture(frameWidth, frameHeight, GL_RGBA8, GL_UNSIGNED_BYTE);
     velocityTexture = passTexture(frameWidth, frameHeight, GL_RGBA32F, GL_FLOAT);
     glGenRenderbuffers(1, &depthBuffer);

@@ -81,6 +81,8 @@ private:
     unsigned neighbourMaxProgram = 0;
     unsigned gatherProgram = 0;
     int tilesMadeFor = 0;
+    // Whether the context has the shader passes' calls at all.
+    bool contextHasPasses = false;
 };
 
 // The frame of the exposure from `from` to `from + exposure` seconds before

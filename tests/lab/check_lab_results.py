@@ -6,9 +6,11 @@ the gain over the sharp frame, and the references' convergence. With
 so the sharp frame, the accumulation method, classic and in float, and
 velocity blur score 99 dB against each, the multi-pass frames and the 8-bit blended
 renderings lie within each pass's colour rounding, and a small
-blur texture lies further from each target than a large one. Costs are
+blur texture lies further from each target than a large one. With
+--without-shaders (a still run on a GL without framebuffer objects) the
+same, but the techniques that need shader passes have no rows. Costs are
 reported by the lab, not checked.
-    check_lab_results.py DIR [--still]"""
+    check_lab_results.py DIR [--still | --without-shaders]"""
 import csv
 import math
 import os
@@ -25,6 +27,7 @@ REQUIRED = ["technique", "technique_label", "target", "target_kind", "exposure_m
 CAMERA = ("light", "display")
 TECHNIQUES = ("sharp", "mode0", "mode1", "mode2", "accumulation", "float-accumulation", "blend-accumulation",
               "velocity-blur")
+SHADER_PASSES = ("float-accumulation", "blend-accumulation", "velocity-blur")
 
 failures = []
 
@@ -72,13 +75,14 @@ def check_still(folder, rows):
             check(by_size[small] < by_size[large], f"{technique} against {target}: PSNR by texture size {by_size}")
 
 
-def main(folder, still):
+def main(folder, still, shaders):
+    techniques = TECHNIQUES if shaders else tuple(t for t in TECHNIQUES if t not in SHADER_PASSES)
     with open(os.path.join(folder, "results.csv"), newline="") as file:
         reader = csv.DictReader(file)
         missing = [column for column in REQUIRED if column not in reader.fieldnames]
         check(not missing, f"columns missing: {missing}")
         rows = list(reader)
-    check({row["technique"] for row in rows} == set(TECHNIQUES), "techniques")
+    check({row["technique"] for row in rows} == set(techniques), "techniques")
     check({row["target_kind"] for row in rows} == {"light", "display", "ideal"}, "target kinds")
     sizes = {int(row["texture_size"]) for row in rows if row["texture_size"]}
     check(min(sizes) <= 64 and max(sizes) >= 256, f"texture sizes {sizes}")
@@ -97,7 +101,7 @@ def main(folder, still):
             key = (row["scenario"], row["target_kind"], row["target"], age)
             check(same.setdefault(key, reference) == reference, f"{key}: {reference} and {same[key]}")
     camera_contestants = {(r["technique"], r["target_kind"], r["target"]) for r in rows if r["target_kind"] in CAMERA}
-    for technique in TECHNIQUES:
+    for technique in techniques:
         for kind, target in {(r["target_kind"], r["target"]) for r in rows if r["target_kind"] in CAMERA}:
             check((technique, kind, target) in camera_contestants, f"{technique} not scored against {kind} {target}")
 
@@ -128,4 +132,5 @@ def main(folder, still):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], "--still" in sys.argv[2:]))
+    without_shaders = "--without-shaders" in sys.argv[2:]
+    sys.exit(main(sys.argv[1], without_shaders or "--still" in sys.argv[2:], not without_shaders))
