@@ -197,6 +197,43 @@ TEST_F(GLFixes, LineModeDrawsEachEdgeOnce)
     EXPECT_NEAR(diagonal, 64, 2) << "the shared edge, drawn once";
 }
 
+// With culling on, a culled polygon draws no edges in line mode, as in GL:
+// of two triangles of a strip wound against each other (the second one's
+// corners reversed by a fan), only the front one's edges show, and their
+// shared edge still does.
+TEST_F(GLFixes, LineModeLeavesCulledPolygonsOut)
+{
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Anticlockwise on the screen: the front, kept.
+    glBegin(GL_TRIANGLES);
+    glVertex3f(8.5f, 8.5f, 0);
+    glVertex3f(56.5f, 8.5f, 0);
+    glVertex3f(8.5f, 56.5f, 0);
+    glEnd();
+    // Clockwise: the back, culled.
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex3f(56.5f, 56.5f, 0);
+    glVertex3f(56.5f, 8.5f, 0);
+    glVertex3f(8.5f, 56.5f, 0);
+    glEnd();
+    glCullFace(GL_FRONT);
+    // Anticlockwise again, now culled.
+    glBegin(GL_TRIANGLES);
+    glVertex3f(4.5f, 60.5f, 0);
+    glVertex3f(60.5f, 60.5f, 0);
+    glVertex3f(32.5f, 62.5f, 0);
+    glEnd();
+    glDisable(GL_CULL_FACE);
+    EXPECT_GT(pixel(32, 8)[0], 200) << "the front triangle's bottom edge";
+    EXPECT_GT(pixel(8, 32)[0], 200) << "its left edge";
+    EXPECT_GT(std::max({pixel(32, 32)[0], pixel(32, 33)[0], pixel(33, 32)[0]}), 200) << "the shared edge";
+    EXPECT_EQ(pixel(56, 32), (Rgb{0, 0, 0})) << "the back triangle's right edge";
+    EXPECT_EQ(pixel(32, 56), (Rgb{0, 0, 0})) << "its top edge";
+    EXPECT_EQ(pixel(32, 60), (Rgb{0, 0, 0})) << "the front triangle culled as a front";
+}
+
 TEST_F(GLFixes, LookAtSetsTheViewingTransform)
 {
     GLfloat matrix[16];
