@@ -198,33 +198,23 @@ TEST_F(GLFixes, LineModeDrawsEachEdgeOnce)
 }
 
 // With culling on, a culled polygon draws no edges in line mode, as in GL:
-// of two triangles of a strip wound against each other (the second one's
-// corners reversed by a fan), only the front one's edges show, and their
-// shared edge still does.
+// of two triangles wound against each other, only the front one's edges
+// show, their shared edge too; and a front one goes once fronts are culled.
 TEST_F(GLFixes, LineModeLeavesCulledPolygonsOut)
 {
+    const auto triangle = [](GLenum primitive, std::array<GLfloat, 6> corners) {
+        glBegin(primitive);
+        for (size_t corner = 0; corner < 6; corner += 2)
+            glVertex3f(corners[corner], corners[corner + 1], 0);
+        glEnd();
+    };
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    // Anticlockwise on the screen: the front, kept.
-    glBegin(GL_TRIANGLES);
-    glVertex3f(8.5f, 8.5f, 0);
-    glVertex3f(56.5f, 8.5f, 0);
-    glVertex3f(8.5f, 56.5f, 0);
-    glEnd();
-    // Clockwise: the back, culled.
-    glBegin(GL_TRIANGLE_FAN);
-    glVertex3f(56.5f, 56.5f, 0);
-    glVertex3f(56.5f, 8.5f, 0);
-    glVertex3f(8.5f, 56.5f, 0);
-    glEnd();
+    triangle(GL_TRIANGLES, {8.5f, 8.5f, 56.5f, 8.5f, 8.5f, 56.5f}); // anticlockwise: kept
+    triangle(GL_TRIANGLE_FAN, {56.5f, 56.5f, 56.5f, 8.5f, 8.5f, 56.5f}); // clockwise: culled
     glCullFace(GL_FRONT);
-    // Anticlockwise again, now culled.
-    glBegin(GL_TRIANGLES);
-    glVertex3f(4.5f, 60.5f, 0);
-    glVertex3f(60.5f, 60.5f, 0);
-    glVertex3f(32.5f, 62.5f, 0);
-    glEnd();
+    triangle(GL_TRIANGLES, {4.5f, 60.5f, 60.5f, 60.5f, 32.5f, 62.5f}); // anticlockwise: culled now
     glDisable(GL_CULL_FACE);
     EXPECT_GT(pixel(32, 8)[0], 200) << "the front triangle's bottom edge";
     EXPECT_GT(pixel(8, 32)[0], 200) << "its left edge";
