@@ -14,46 +14,6 @@ void webPolygonMode(GLenum, GLenum mode) { browserGL.polygonMode = mode; }
 
 namespace {
 
-// Pairs of vertex indices, one per edge, of the polygons of a primitive.
-std::vector<std::pair<size_t, size_t>> edgeIndices(GLenum primitive, size_t count)
-{
-    std::vector<std::pair<size_t, size_t>> edges;
-    switch (primitive) {
-    case GL_TRIANGLES:
-        for (size_t first = 0; first + 2 < count; first += 3)
-            edges.insert(edges.end(), {{first, first + 1}, {first + 1, first + 2}, {first + 2, first}});
-        break;
-    case GL_TRIANGLE_STRIP:
-        // Each new corner closes a triangle with the two before it.
-        if (count >= 3)
-            edges.push_back({0, 1});
-        for (size_t corner = 2; corner < count; ++corner)
-            edges.insert(edges.end(), {{corner - 2, corner}, {corner - 1, corner}});
-        break;
-    case GL_QUADS:
-        for (size_t first = 0; first + 3 < count; first += 4)
-            for (size_t side = 0; side < 4; ++side)
-                edges.push_back({first + side, first + (side + 1) % 4});
-        break;
-    case GL_QUAD_STRIP:
-        if (count >= 4)
-            edges.push_back({0, 1});
-        for (size_t pair = 2; pair + 1 < count; pair += 2)
-            edges.insert(edges.end(), {{pair - 2, pair}, {pair - 1, pair + 1}, {pair, pair + 1}});
-        break;
-    default: // a fan or a polygon: the outline, and a fan's spokes
-        for (size_t corner = 1; corner < count; ++corner)
-            edges.push_back({corner - 1, corner});
-        if (count >= 3)
-            edges.push_back({count - 1, 0});
-        if (primitive == GL_TRIANGLE_FAN)
-            for (size_t corner = 2; corner + 1 < count; ++corner)
-                edges.push_back({0, corner});
-        break;
-    }
-    return edges;
-}
-
 // The polygons of a primitive, each as its corners in GL's winding order.
 std::vector<std::vector<size_t>> polygonsOf(GLenum primitive, size_t count)
 {
@@ -158,24 +118,20 @@ bool isCulled(const Culling& culling, const std::vector<GatheredVertex>& vertice
 std::vector<GatheredVertex> edgesOf(GLenum primitive, const std::vector<GatheredVertex>& vertices)
 {
     const Culling culling = currentCulling();
+    // The edges of the polygons left; a strip's or fan's shared edges once.
+    const bool connected = primitive != GL_TRIANGLES && primitive != GL_QUADS;
     std::vector<std::pair<size_t, size_t>> edges;
-    if (!culling.front && !culling.back) {
-        edges = edgeIndices(primitive, vertices.size());
-    } else {
-        // The edges of the polygons left; a strip's or fan's shared edges once.
-        const bool connected = primitive != GL_TRIANGLES && primitive != GL_QUADS;
-        for (const std::vector<size_t>& corners : polygonsOf(primitive, vertices.size())) {
-            if (isCulled(culling, vertices, corners))
-                continue;
-            for (size_t corner = 0; corner < corners.size(); ++corner) {
-                const size_t from = corners[corner];
-                const size_t to = corners[(corner + 1) % corners.size()];
-                const auto same = [from, to](const std::pair<size_t, size_t>& edge) {
-                    return (edge.first == from && edge.second == to) || (edge.first == to && edge.second == from);
-                };
-                if (!connected || std::none_of(edges.begin(), edges.end(), same))
-                    edges.push_back({from, to});
-            }
+    for (const std::vector<size_t>& corners : polygonsOf(primitive, vertices.size())) {
+        if (isCulled(culling, vertices, corners))
+            continue;
+        for (size_t corner = 0; corner < corners.size(); ++corner) {
+            const size_t from = corners[corner];
+            const size_t to = corners[(corner + 1) % corners.size()];
+            const auto same = [from, to](const std::pair<size_t, size_t>& edge) {
+                return (edge.first == from && edge.second == to) || (edge.first == to && edge.second == from);
+            };
+            if (!connected || std::none_of(edges.begin(), edges.end(), same))
+                edges.push_back({from, to});
         }
     }
     std::vector<GatheredVertex> lines;
