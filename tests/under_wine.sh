@@ -26,4 +26,18 @@ mkdir -p "$(dirname "$WINEPREFIX")"
             { echo "could not set up the Wine prefix $WINEPREFIX" >&2; exit 1; }
     fi
 } 9>"$WINEPREFIX.lock"
-exec timeout "${WINE_TIME_LIMIT:-280}" wine "$@"
+# A Wine server ends a few seconds after its last program; a program that
+# starts just then finds the server's socket but no server, says so and
+# runs nothing. Tests run side by side meet that now and then: such a
+# start is tried again, as nothing of the program has run.
+said=$(mktemp)
+trap 'rm -f "$said"' EXIT
+for attempt in 1 2 3; do
+    timeout "${WINE_TIME_LIMIT:-280}" wine "$@" 2>"$said"
+    status=$?
+    cat "$said" >&2
+    grep -q "wine server seems to be running, but I cannot connect to it" "$said" || exit "$status"
+    echo "under_wine.sh: the Wine server was ending; starting again ($attempt)" >&2
+    sleep 1
+done
+exit "$status"
