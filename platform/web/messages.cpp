@@ -1,13 +1,17 @@
 // Browser backend: the window messages of platform/messages.h.
 // Implemented: keys the program uses (a browser's key codes are Windows'
 // virtual-key codes), the left and right mouse buttons on the canvas (a
-// click also locks the pointer to it), the mouse's motion, the page hidden
-// and shown again, and the program's own posted Quit.
+// click also locks the pointer to it, page.js), the mouse's motion while
+// the pointer is locked, the page hidden and shown again, every held key
+// and button let go when the page loses the focus or is hidden, and the
+// program's own posted Quit.
 // Missing: keys the program has no use for, keys pressed with Alt (the
 // browser's), resizing (the canvas keeps its size; in fullscreen the
 // browser scales it) and closing (a closed page ends the program with it).
 
 #include <emscripten/html5.h>
+
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/virtual_keys.h"
@@ -28,8 +32,10 @@ static bool isProgramKey(unsigned long code)
 }
 
 // Returns whether the browser is to leave the key alone (its default
-// action: Space scrolling, F1 opening help). With Ctrl or Meta the key is
-// also the browser's shortcut, and the browser keeps it.
+// action: Space scrolling, F1 opening help, Ctrl+L the address bar). Keys
+// with Meta stay the browser's (the system's shortcuts on a Mac), and so do
+// the few a browser never lets a page keep (Ctrl+W, Ctrl+T): they take the
+// focus away, and with it every held key goes up (releaseHeld).
 static EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void*)
 {
     const unsigned long code = event->keyCode;
@@ -38,32 +44,67 @@ static EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void*)
     const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
     if (down && (event->altKey || web.dialogOpen))
         return EM_FALSE;
+    web.heldKeys[code] = down;
     web.events.push_back({down ? MessageKind::KeyDown : MessageKind::KeyUp, static_cast<int>(code), 0, 0});
-    return !(event->ctrlKey || event->metaKey);
+    return !event->metaKey;
+}
+
+// The browser tells the page nothing of keys let go while another window,
+// tab or the address bar has the focus: all that is held goes up with it.
+static void releaseHeld()
+{
+    for (int code = 0; code < static_cast<int>(web.heldKeys.size()); ++code)
+        if (web.heldKeys[code])
+            web.events.push_back({MessageKind::KeyUp, code, 0, 0});
+    web.heldKeys.reset();
+    if (web.leftHeld)
+        web.events.push_back({MessageKind::LButtonUp, 0, 0, 0});
+    if (web.rightHeld)
+        web.events.push_back({MessageKind::RButtonUp, 0, 0, 0});
+    web.leftHeld = web.rightHeld = false;
 }
 
 static EM_BOOL onButton(int eventType, const EmscriptenMouseEvent* event, void*)
 {
     const bool down = eventType == EMSCRIPTEN_EVENT_MOUSEDOWN;
-    if (down)
-        emscripten_request_pointerlock("#canvas", EM_TRUE);
-    if (event->button == 0)
+    if (event->button == 0) {
+        web.leftHeld = down;
         web.events.push_back({down ? MessageKind::LButtonDown : MessageKind::LButtonUp, 0, 0, 0});
-    else if (event->button == 2)
+    } else if (event->button == 2) {
+        web.rightHeld = down;
         web.events.push_back({down ? MessageKind::RButtonDown : MessageKind::RButtonUp, 0, 0, 0});
+    }
     return EM_TRUE;
 }
 
+// Unlocked, the pointer is the person's to reach the rest of the page and
+// the browser with; only locked does it look around.
 static EM_BOOL onMotion(int, const EmscriptenMouseEvent* event, void*)
 {
+    if (!web.pointerLocked)
+        return EM_FALSE;
     web.pointerX += static_cast<int>(event->movementX);
     web.pointerY += static_cast<int>(event->movementY);
     return EM_FALSE;
 }
 
+static EM_BOOL onPointerLock(int, const EmscriptenPointerlockChangeEvent* event, void*)
+{
+    web.pointerLocked = event->isActive && std::strcmp(event->id, "canvas") == 0;
+    return EM_FALSE;
+}
+
 static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*)
 {
+    if (event->hidden)
+        releaseHeld();
     web.events.push_back({MessageKind::Activate, event->hidden ? 1 : 0, 0, 0});
+    return EM_FALSE;
+}
+
+static EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*)
+{
+    releaseHeld();
     return EM_FALSE;
 }
 
@@ -72,7 +113,9 @@ void listenToPage()
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, onKey);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, onMotion);
+    emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, onPointerLock);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onBlur);
 }
 
 void listenToCanvas()

@@ -5,13 +5,24 @@
 'use strict';
 
 Module.noInitialRun = true;
-Module.printErr = (line) => {
-    console.warn(line);
-    Module.ghosttrail.errorLines.push(line);
-};
+// The program's standard error, a byte at a time, kept by the line for the
+// end page; the runtime's own warnings go to the console alone.
+Module.stderr = (byte) => Module.ghosttrail.writeError(byte);
 
 Module.ghosttrail = {
     errorLines: [],
+    errorBytes: [],
+
+    writeError(byte) {
+        if (byte !== 10 && byte !== null) {
+            this.errorBytes.push(byte);
+            return;
+        }
+        const line = new TextDecoder().decode(new Uint8Array(this.errorBytes));
+        this.errorBytes = [];
+        console.warn(line);
+        this.errorLines.push(line);
+    },
 
     hasWebGL() {
         try {
@@ -29,6 +40,7 @@ Module.ghosttrail = {
         canvas.height = height;
         canvas.tabIndex = 0;
         canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+        canvas.addEventListener('mousedown', () => this.lockPointer());
         document.getElementById('screen').replaceChildren(canvas);
         Module.canvas = canvas;
     },
@@ -52,13 +64,59 @@ Module.ghosttrail = {
             Module.canvas.focus();
     },
 
+    // A click locks the pointer to the canvas; Escape, or the browser's own
+    // way out, lets it go. A browser locks it only for a window with the
+    // focus, which the click gives.
+    lockPointer() {
+        const canvas = Module.canvas;
+        if (!canvas || document.pointerLockElement === canvas || !canvas.requestPointerLock)
+            return;
+        window.focus();
+        canvas.focus();
+        try {
+            const locking = canvas.requestPointerLock();
+            if (locking && locking.catch)
+                locking.catch((error) => console.info(`Ghosttrail: the pointer stays free: ${error.message}`));
+        } catch (error) {
+            console.info(`Ghosttrail: the pointer stays free: ${error.message}`);
+        }
+    },
+
     // A browser lets a page go fullscreen only soon after the user's input;
-    // a refusal leaves the canvas in the page.
+    // refused, the canvas waits in the page for the next click or key.
+    wantsFullscreen: false,
+
     setFullscreen(on) {
-        if (on && Module.canvas && Module.canvas.requestFullscreen)
-            Module.canvas.requestFullscreen().catch(() => {});
-        else if (!on && document.fullscreenElement)
-            document.exitFullscreen().catch(() => {});
+        this.wantsFullscreen = on;
+        if (!on) {
+            if (document.fullscreenElement)
+                document.exitFullscreen().catch(() => {});
+            return;
+        }
+        if (!Module.canvas || !Module.canvas.requestFullscreen)
+            return;
+        Module.canvas.requestFullscreen().catch(() => {
+            this.say('Click the picture or press a key to go fullscreen.');
+            const onInput = () => {
+                document.removeEventListener('keydown', onInput, true);
+                document.removeEventListener('mousedown', onInput, true);
+                if (this.wantsFullscreen && Module.canvas && !document.fullscreenElement)
+                    Module.canvas.requestFullscreen().then(() => this.say(''), () => {});
+            };
+            document.addEventListener('keydown', onInput, true);
+            document.addEventListener('mousedown', onInput, true);
+        });
+    },
+
+    // The line under the picture: the hint, and what the page has to say
+    // besides (a size it cannot draw, fullscreen waiting for input).
+    notes: {},
+
+    say(text, about = 'fullscreen') {
+        this.notes[about] = text;
+        const running = document.getElementById('running');
+        running.textContent = [running.dataset.hint || '', ...Object.values(this.notes)].filter((line) => line)
+            .join(' ');
     },
 
     showPointer(shown) {
@@ -114,29 +172,64 @@ Module.ghosttrail = {
         width: /^[0-9]{1,5}$/,
         height: /^[0-9]{1,5}$/,
         colorbit: /^[0-9]{1,2}$/,
-        fullscreen: /^(yes|no|maybe)$/,
+        fullscreen: /^(yes|no|maybe|always)$/,
         language: /^[01]$/,
     },
 
-    // The shipped init.txt with the address's settings after its own lines;
-    // a later line wins.
+    // The shipped init.txt with the address's settings after its own lines,
+    // in the address's order: a later line wins, also of the same key.
     applyAddressSettings() {
         const path = 'data/init.txt';
-        const parameters = new URLSearchParams(location.search);
+        if (!FS.analyzePath(path).exists)
+            return;
         let added = '';
-        for (const key of Object.keys(this.addressSettings)) {
+        new URLSearchParams(location.search).forEach((value, key) => {
             const allowed = this.addressSettings[key];
-            const value = parameters.get(key);
-            if (value === null)
-                continue;
+            if (!allowed)
+                return;
             if (allowed.test(value))
                 added += `${key} = ${value}\n`;
             else
                 console.warn(`Ghosttrail: the address's ${key}=${value} is not a value it takes; ignored.`);
-        }
-        if (added === '' || !FS.analyzePath(path).exists)
-            return;
-        FS.writeFile(path, FS.readFile(path, {encoding: 'utf8'}) + '\n' + added);
+        });
+        const text = FS.readFile(path, {encoding: 'utf8'}) + '\n' + added;
+        FS.writeFile(path, text + this.sizeWithinTheContext(text));
+    },
+
+    // The last value of a numeric setting in the settings' text, as the
+    // program reads it (spaces left out, keys in any case), or `otherwise`.
+    lastNumber(text, key, otherwise) {
+        const lines = text.replace(/[ \t]/g, '').toLowerCase().split('\n')
+            .filter((line) => line.startsWith(key + '='));
+        const value = lines.length ? parseInt(lines.pop().slice(key.length + 1), 10) : NaN;
+        return value > 0 ? value : otherwise;
+    },
+
+    // A browser draws a canvas only up to a size of its own, and a larger
+    // one gets a smaller drawing buffer than asked. The settings are held
+    // to what a context of the asked size gives, so that the picture, the
+    // viewport and F's capture all have the size the status says.
+    sizeWithinTheContext(text) {
+        const width = this.lastNumber(text, 'width', 800);
+        const height = this.lastNumber(text, 'height', 600);
+        const probe = document.createElement('canvas');
+        probe.width = width;
+        probe.height = height;
+        const gl = probe.getContext('webgl', {alpha: false, depth: true, stencil: false, antialias: false});
+        if (!gl)
+            return '';
+        const largest = gl.getParameter(gl.MAX_VIEWPORT_DIMS);
+        const drawn = [Math.min(gl.drawingBufferWidth, largest[0]), Math.min(gl.drawingBufferHeight, largest[1])];
+        const losing = gl.getExtension('WEBGL_lose_context');
+        if (losing)
+            losing.loseContext();
+        if (drawn[0] >= width && drawn[1] >= height)
+            return '';
+        const note = `This browser draws at most ${drawn[0]} x ${drawn[1]} pixels for ${width} x ${height}: ` +
+            `the picture and its captures are ${drawn[0]} x ${drawn[1]}.`;
+        console.warn(`Ghosttrail: ${note}`);
+        this.say(note, 'size');
+        return `width = ${drawn[0]}\nheight = ${drawn[1]}\n`;
     },
 
     offer(name, blob) {
@@ -193,8 +286,7 @@ Module.ghosttrail = {
     },
 
     start() {
-        const running = document.getElementById('running');
-        running.textContent = running.dataset.hint || '';
+        this.say('');
         this.applyAddressSettings();
         this.offerFilesRenamedIntoPlace();
         Module.ccall('main', 'number', [], [], {async: true}).then(

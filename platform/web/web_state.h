@@ -4,6 +4,7 @@
 // record. The page's canvas is the window; the page's script (page.js) holds
 // what lives on the JavaScript side.
 
+#include <bitset>
 #include <deque>
 
 #include "platform/messages.h"
@@ -23,6 +24,10 @@ struct WebState {
     int pointerCount = 0;
     int pointerX = 0;                 // last position set, plus the motion since
     int pointerY = 0;
+    bool pointerLocked = false;       // to the canvas: only then the motion counts
+    std::bitset<256> heldKeys;        // virtual-key codes the page has seen go down
+    bool leftHeld = false;            // mouse buttons down on the canvas
+    bool rightHeld = false;
     std::deque<WindowMessage> events; // from the browser, in order
     std::deque<WindowMessage> posted; // messages the program posted itself
 };

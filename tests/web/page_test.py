@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""The browser page as a user meets it, in a real headless Chromium, beside
-the Linux program on a private X screen (tests/on_private_screen.sh):
+"""The browser page as a user meets it, in a real browser (Chromium, Firefox
+ESR or WebKitGTK: tests/web/browser.py), beside the Linux program on a
+private X screen (tests/on_private_screen.sh):
 
-    page_test.py --site build/web/site --tests-site build/web/tests-site \
-                 --program build/test/ghosttrail --source .
+    page_test.py --engine chromium --site build/web/site \
+                 --tests-site build/web/tests-site --program build/test/ghosttrail --source .
 
 The pictures of still states are compared with the Linux program's captures
-of the same states; the two software rasterizers (SwiftShader under
-Chromium's WebGL, Mesa's llvmpipe) differ by a few levels along edges.
+of the same states; the software rasterizers (SwiftShader under Chromium's
+WebGL, Mesa's llvmpipe under the others' and the program's) differ by a few
+levels along edges.
 """
 
 import argparse
@@ -90,14 +92,30 @@ def difference(first, second):
 
 
 @contextlib.contextmanager
-def page(query="", before_start=None, site=None, browser_arguments=()):
+def page(query="", before_start=None, site=None, headed=False, browser_arguments=()):
     with browser.serving(site or options.site) as address, \
-            browser.chromium(*browser_arguments) as (driver, downloads):
-        shown = browser.Page(driver, downloads, address, query, before_start)
+            browser.browser(options.engine, headed, browser_arguments) as started:
+        shown = browser.Page(started, address, query, before_start)
         yield shown
         errors = shown.console_errors()
         if errors:
             raise browser.PageError(f"the page wrote errors to the console: {errors}")
+
+
+def still(shown, held=()):
+    """The page's capture once the blur has settled on the still picture,
+    with STILL and the keys given held."""
+    shown.key_down(*STILL, *held)
+    try:
+        shown.run_for(2.5)
+        return shown.capture("still")
+    finally:
+        shown.key_up(*STILL, *held)
+
+
+def needs_script_before_the_page(test):
+    if options.engine == "webkit":
+        test.skipTest("WebKitGTK's driver runs no script before the page's own")
 
 
 class StillStatesMatchTheLinuxProgram(unittest.TestCase):
@@ -140,14 +158,68 @@ class PageBehaviour(unittest.TestCase):
     """What only a page has, or does its own way."""
 
     def test_address_sets_the_size_and_bad_values_are_ignored(self):
-        # A value the setting cannot take is ignored, whatever it holds.
-        with page("?width=640&height=480&language=../../etc&fullscreen=%3Cscript%3E") as shown:
+        # A value the setting cannot take is ignored, whatever it holds; of
+        # a key given twice the later wins, as in init.txt.
+        with page("?width=640&height=480&width=720&language=../../etc&fullscreen=%3Cscript%3E") as shown:
             shown.started()
-            self.assertEqual(shown.script("return [Module.canvas.width, Module.canvas.height]"), [640, 480])
-            shown.capture("640 x 480", 640, 480)
+            self.assertEqual(shown.script("return [Module.canvas.width, Module.canvas.height]"), [720, 480])
+            shown.capture("720 x 480", 720, 480)
+            shown.end_with_escape()
+
+    def test_a_size_the_browser_cannot_draw_is_held_to_what_it_draws(self):
+        with page("?width=30000&height=500") as shown:
+            shown.started()
+            width, height, drawn_width, drawn_height = shown.script(
+                "return [Module.canvas.width, Module.canvas.height, Module.ctx.drawingBufferWidth, "
+                "Module.ctx.drawingBufferHeight]")
+            self.assertLess(width, 30000)
+            self.assertEqual((drawn_width, drawn_height), (width, height))
+            said = f"draws at most {width} x {height} pixels for 30000 x 500"
+            self.assertIn(said, shown.status())
+            if options.engine != "webkit":
+                self.assertEqual(len([text for _, text in shown.console() if said in text]), 1)
+            shown.capture(f"{width} x {height}", width, height)
+            shown.end_with_escape()
+
+    def test_fullscreen_from_the_address_comes_with_the_first_key(self):
+        # A browser goes fullscreen only on the user's input.
+        for value in ("yes", "always"):
+            with self.subTest(fullscreen=value), page(f"?fullscreen={value}") as shown:
+                shown.started()
+                self.assertIn("press a key to go fullscreen", shown.status())
+                shown.press("x")
+                browser.wait_for("the page did not go fullscreen on a key",
+                                 lambda: shown.script("return document.fullscreenElement === Module.canvas"))
+                browser.wait_for("the page still asked for a key",
+                                 lambda: "fullscreen" not in shown.status())
+                shown.end_with_escape()
+
+    def test_the_mouse_looks_only_once_a_click_locks_the_pointer(self):
+        # How the view turns while it is locked: PageInAWindow.
+        with page() as shown:
+            shown.started()
+            before = still(shown)
+            shown.sweep_mouse()
+            self.assertFalse(shown.pointer_locked())
+            harness.check_same("picture", before, still(shown))
+            shown.click_picture()
+            browser.wait_for("a click did not lock the pointer", shown.pointer_locked)
+            shown.end_with_escape()
+
+    def test_keys_go_up_when_the_page_is_hidden(self):
+        if options.engine == "webkit":
+            self.skipTest("WebKitGTK's MiniBrowser opens no tabs for its driver")
+        with page() as shown:
+            shown.started()
+            help_shown = still(shown, ("h",))
+            shown.key_down(*STILL, "h")
+            shown.wait_frames(browser.FRAMES_PER_PRESS, "with H held")
+            shown.browser.other_tab((*STILL, "h"))
+            harness.check_differ("panel", help_shown, still(shown))
             shown.end_with_escape()
 
     def test_missing_data_file_shows_its_message_and_the_end_page(self):
+        needs_script_before_the_page(self)
         # The data arrive last of what the page waits for before it starts.
         unlink_font = """window.Module = {monitorRunDependencies(left) {
             if (left === 0 && FS.analyzePath('/data/font.bmp').exists) FS.unlink('/data/font.bmp'); }};"""
@@ -157,16 +229,92 @@ class PageBehaviour(unittest.TestCase):
             browser.wait_for("the end page did not show", shown.ended)
 
     def test_without_webgl_the_page_says_so(self):
-        with page(browser_arguments=["--disable-webgl"]) as shown:
+        # The program's message alone, within the page's width.
+        needs_script_before_the_page(self)
+        no_webgl = """const getContext = HTMLCanvasElement.prototype.getContext;
+            HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest); };"""
+        with page(before_start=no_webgl) as shown:
             browser.wait_for("the end page did not show", shown.ended)
-            self.assertIn("Ghosttrail needs a browser with WebGL", shown.end_text())
+            self.assertEqual(shown.script("return document.querySelector('#ended .why').textContent"),
+                             "Ghosttrail needs a browser with WebGL, and this one has none (or has it turned off).")
+            self.assertLessEqual(shown.script("return document.documentElement.scrollWidth"),
+                                 shown.script("return window.innerWidth"))
 
     def test_escape_ends_with_a_page_that_starts_again(self):
         with page() as shown:
             shown.started().end_with_escape()
             self.assertIn("Ghosttrail has ended.", shown.end_text())
-            shown.driver.find_element(browser.By.XPATH, "//button[.='Start again']").click()
+            shown.browser.click("//button[.='Start again']")
             browser.wait_for("the page did not start again", lambda: not shown.ended() and shown.frames() >= 3)
+            shown.end_with_escape()
+
+
+class PageInAWindow(unittest.TestCase):
+    """The browser headed on the private screen, keys and the mouse through
+    the X server's own (XTEST) as a person's: the focus taken by the
+    browser or another window, and the locked pointer's motion."""
+
+    def setUp(self):
+        self.screen = harness.Screen()
+        self.addCleanup(self.screen.close)
+
+    def window(self):
+        """The browser's window: its caption starts with the page's title."""
+        def found():
+            shown = [window for window in self.screen.top_windows()
+                     if (self.screen.caption(window) or "").startswith("Ghosttrail")
+                     and self.screen.is_mapped(window)]
+            return shown[0] if shown else None
+        return browser.wait_for("no browser window shows the page", found, explain=self.screen.captions)
+
+    def focused(self, shown):
+        self.screen.focus(self.window())
+        browser.wait_for("the page did not take the focus", lambda: shown.script("return document.hasFocus()"))
+
+    def hold_on_screen(self, shown, *keys):
+        self.screen.key_down(*keys)
+        shown.wait_frames(browser.FRAMES_PER_PRESS, f"with {'+'.join(keys)} held")
+
+    def test_keys_go_up_when_another_window_takes_the_focus(self):
+        with page(headed=True) as shown:
+            shown.started()
+            help_shown = still(shown, ("h",))
+            self.focused(shown)
+            self.hold_on_screen(shown, *STILL, "h")
+            self.screen.unfocus()
+            browser.wait_for("the page kept the focus", lambda: not shown.script("return document.hasFocus()"))
+            self.screen.key_up(*STILL, "h")
+            self.focused(shown)
+            harness.check_differ("panel", help_shown, still(shown))
+            shown.end_with_escape()
+
+    def test_ctrl_l_switches_the_language_and_the_page_keeps_the_focus(self):
+        # A browser's Ctrl+L takes the focus to its address bar.
+        with page(headed=True) as shown:
+            shown.started()
+            english = still(shown, ("h",))
+            self.focused(shown)
+            self.hold_on_screen(shown, "Control_L", "l")
+            self.screen.key_up("l", "Control_L")
+            shown.wait_frames(browser.FRAMES_PER_PRESS, "after Ctrl+L")
+            self.assertTrue(shown.script("return document.hasFocus() && document.activeElement === Module.canvas"),
+                            "Ctrl+L took the focus from the page")
+            harness.check_differ("panel", english, still(shown, ("h",)))
+            shown.end_with_escape()
+
+    def test_the_mouse_turns_the_view_while_the_pointer_is_locked(self):
+        with page(headed=True) as shown:
+            shown.started()
+            self.focused(shown)
+            shown.click_picture()
+            browser.wait_for("a click did not lock the pointer", shown.pointer_locked)
+            locked = still(shown)
+            x, y = self.screen.pointer()
+            for step in range(1, 6):
+                self.screen.move_pointer(x + 30 * step, y + 10 * step)
+                shown.wait_frames(1, "after the mouse moved")
+            harness.check_differ("picture", locked, still(shown))
             shown.end_with_escape()
 
 
@@ -185,6 +333,7 @@ class GLFixesInThePage(unittest.TestCase):
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
+    parser.add_argument("--engine", choices=browser.ENGINES, default="chromium")
     parser.add_argument("--site", required=True)
     parser.add_argument("--tests-site", required=True)
     parser.add_argument("--program", required=True)
