@@ -309,12 +309,20 @@ class PageInAWindow(unittest.TestCase):
             self.focused(shown)
             shown.click_picture()
             browser.wait_for("a click did not lock the pointer", shown.pointer_locked)
-            locked = still(shown)
-            x, y = self.screen.pointer()
-            for step in range(1, 6):
-                self.screen.move_pointer(x + 30 * step, y + 10 * step)
-                shown.wait_frames(1, "after the mouse moved")
-            harness.check_differ("picture", locked, still(shown))
+            # Held all along: R turns the model back, not the view.
+            shown.key_down(*STILL)
+            try:
+                shown.run_for(2.5)
+                locked = shown.capture("locked")
+                x, y = self.screen.pointer()
+                for step in range(1, 6):
+                    self.screen.move_pointer(x + 30 * step, y + 10 * step)
+                    shown.wait_frames(1, "after the mouse moved")
+                shown.run_for(2.5)
+                turned = shown.capture("turned")
+            finally:
+                shown.key_up(*STILL)
+            harness.check_differ("picture", locked, turned)
             shown.end_with_escape()
 
 
