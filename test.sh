@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzzer for a
 # bounded time (FUZZ_SECONDS, 60 by default), then the 32-bit Windows cross
 # build's suite and the program itself under Wine, then the browser page in
-# headless Chromium beside the normal build's program. CTest gives every test
+# three browser engines beside the normal build's program. CTest gives every test
 # that draws a private Xvfb screen with Mesa's software rasterizer, display
 # or not, so they see the same screen everywhere, and sets the sanitizers'
 # options itself; the Windows run shares one such screen.
@@ -62,11 +62,14 @@ tests/on_private_screen.sh bash -c '
     ctest --preset windows-test -j "$1"' run "$jobs" | tee build/windows-test/ctest.log
 grep -q '^100% tests passed' build/windows-test/ctest.log
 
-echo "== browser build, tests in headless Chromium"
-# Every wait in the tests has its limit; the whole stage has one as well,
+echo "== browser build, tests in Chromium, Firefox ESR and WebKitGTK"
+# Every wait in the tests has its limit; each engine's run has one as well,
 # and the browser, its driver and the page's server end with the tests.
 build web
-timeout --kill-after=30 1200 tests/on_private_screen.sh /usr/bin/python3 tests/web/page_test.py \
-    --site build/web/site --tests-site build/web/tests-site --program build/test/ghosttrail --source . \
-    --keep build/web
+for engine in chromium firefox webkit; do
+    echo "== browser tests in $engine"
+    timeout --kill-after=30 1200 tests/on_private_screen.sh /usr/bin/python3 tests/web/page_test.py \
+        --engine "$engine" --site build/web/site --tests-site build/web/tests-site --program build/test/ghosttrail \
+        --source . --keep build/web
+done
 echo "== all tests passed"

@@ -26,9 +26,14 @@ test_packages=(googletest libgtest-dev libbenchmark-dev xvfb clang libclang-rt-1
 # Only the -posix compilers have std::thread and std::mutex.
 windows_packages=(cmake g++-mingw-w64-i686-posix libfast-float-dev)
 # Emscripten builds the page, and its tests with GoogleTest from Debian's
-# sources; Debian's Chromium, driven through chromium-driver and Selenium,
-# runs them.
-web_packages=(cmake emscripten googletest chromium chromium-driver python3-selenium python3-pil)
+# sources; they run in Debian's Chromium (through chromium-driver and
+# Selenium), Firefox ESR (through puppeteer-core from npm, pinned in
+# tests/web/package-lock.json: it downloads no browser) and WebKitGTK
+# (through webkit2gtk-driver and Selenium).
+web_packages=(cmake emscripten googletest chromium chromium-driver python3-selenium python3-pil
+              firefox-esr webkit2gtk-driver nodejs)
+# A Node.js from elsewhere brings its own npm, which Debian's would conflict with.
+command -v npm >/dev/null || web_packages+=(npm)
 # 32-bit Wine draws with the host's Mesa through the i386 GL and X libraries.
 wine_packages=(wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libxrandr2:i386
                libxcursor1:i386 libxi6:i386 libxinerama1:i386 libxrender1:i386 libxcomposite1:i386
@@ -49,7 +54,20 @@ for package in "${wanted[@]}"; do
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# The browser tests' npm packages, exactly as the lock file has them.
+install_npm_packages() {
+    case "${1:-run}" in web | test) ;; *) return 0 ;; esac
+    local folder
+    folder="$(dirname "$0")/../tests/web"
+    [ -d "$folder/node_modules/puppeteer-core" ] && return 0
+    npm ci --prefix "$folder" --no-audit --no-fund >/dev/null
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+    install_npm_packages "${1:-run}"
+    exit 0
+fi
 
 # Packages of another architecture come only once dpkg knows it.
 add_i386=false
@@ -68,3 +86,4 @@ echo "Installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install_npm_packages "${1:-run}"

@@ -16,6 +16,7 @@ import base64
 import contextlib
 import json
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -35,6 +36,7 @@ from selenium.webdriver.common.keys import Keys
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "program"))
 sys.path.insert(0, os.path.join(here, "..", "..", "tools"))
+import harness  # noqa: E402
 import serve_site  # noqa: E402
 from harness import FRAMES_PER_PRESS, PATIENCE, PRESS_SECONDS, Capture, wait_for  # noqa: E402
 from harness import HarnessError as PageError  # noqa: E402
@@ -199,6 +201,8 @@ class FirefoxBrowser:
     def ask(self, request, **fields):
         self.bridge.stdin.write(json.dumps({"do": request, **fields}) + "\n")
         self.bridge.stdin.flush()
+        if not select.select([self.bridge.stdout], [], [], PATIENCE)[0]:
+            raise PageError(f"Firefox's driver did not answer {request} within {PATIENCE:.0f} s")
         line = self.bridge.stdout.readline()
         if not line:
             raise PageError(f"Firefox's driver ended during {request}")
@@ -209,6 +213,21 @@ class FirefoxBrowser:
 
     def goto(self, address, before_start=None):
         self.ask("goto", address=address, beforeStart=before_start)
+        self.take_the_focus()
+
+    def take_the_focus(self):
+        """Gives Firefox's window the keyboard's focus, as a person's click
+        would: without a window manager nothing else does, and Firefox locks
+        the pointer or goes fullscreen only for a focused page."""
+        screen = harness.Screen()
+        try:
+            def window():
+                shown = [window for window in screen.top_windows() if screen.is_mapped(window)
+                         and (screen.caption(window) or "").endswith("Mozilla Firefox")]
+                return shown[0] if shown else None
+            screen.focus(wait_for("Firefox showed no window", window, explain=screen.captions))
+        finally:
+            screen.close()
 
     def script(self, text, *arguments):
         return self.ask("script", text=text, args=list(arguments))
@@ -259,6 +278,7 @@ class FirefoxBrowser:
         except subprocess.TimeoutExpired:
             os.killpg(self.bridge.pid, 9)
             self.bridge.wait()
+        self.bridge.stdout.close()
 
 
 def chromium_options(profile, downloads, headed, extra_arguments):
