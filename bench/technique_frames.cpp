@@ -3,10 +3,9 @@
 // texture updated in every frame. The same source is built for the Linux
 // program and for the browser page, so that bench/web_vs_native.py sets the
 // two side by side in one run. Each frame is timed from the start of
-// drawFrame to the end of a glFinish and the read-back of one pixel after
-// it (a browser may take glFinish for a flush; a read-back waits for the
-// drawing); presenting it (in the page, waiting for the browser's next
-// frame) falls outside the span.
+// drawFrame to the end of a glFinish (in the page a read-back of one pixel,
+// which waits for the browser's GPU process); presenting it (in the page,
+// waiting for the browser's next frame) falls outside the span.
 //
 // Prints the renderer, then one line a technique:
 //   technique <mode> <median ms> <10th percentile ms> <90th percentile ms> <frames>
@@ -43,8 +42,6 @@ double frameMilliseconds()
     const auto start = std::chrono::steady_clock::now();
     scene->drawFrame();
     glFinish();
-    GLubyte pixel[4];
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     const auto end = std::chrono::steady_clock::now();
     swapBuffers(renderWindow.gl.deviceContext);
     return std::chrono::duration<double, std::milli>(end - start).count();

@@ -1,17 +1,22 @@
 #!/usr/bin/python3
 """The frame cost of each blur technique in the browser page beside the
 Linux program, on the same machine, in one run: technique_frames of the
-normal build on a private X screen (Mesa's llvmpipe), then the same program
-built for the browser in headless Chromium (WebGL on SwiftShader), then each
-technique's ratio of the two medians. The goal is a ratio of at most 2.
+normal build on a private X screen (Mesa's llvmpipe) and the same program
+built for the browser, in Chromium (WebGL on SwiftShader) and Firefox ESR
+(WebGL on llvmpipe), timed in turn for a number of rounds, so that a change
+in the machine's load falls on all of them alike. Per technique and engine:
+the median of the rounds' medians, each round's ratio of the page's median
+to the Linux program's of the same round, and their median and spread. The
+goal is a ratio of at most 2.
 
     tests/on_private_screen.sh bench/web_vs_native.py \\
-        --native build/test/bench/technique_frames --page build/web/bench-site
+        --native build/test/bench/technique_frames --page build/web/bench-site [--rounds 3]
 """
 
 import argparse
 import os
 import re
+import statistics
 import subprocess
 import sys
 
@@ -21,6 +26,7 @@ import browser  # noqa: E402
 
 NAMES = ["rendering to texture", "rendering to texture 2", "more-times rendering"]
 LINE = re.compile(r"technique (\d) ([\d.]+) ([\d.]+) ([\d.]+) (\d+)")
+ENGINES = ("chromium", "firefox")
 
 
 def read_figures(lines):
@@ -44,35 +50,51 @@ def native_figures(program):
     return read_figures(run.stdout.splitlines())
 
 
-def page_figures(site):
-    with browser.serving(site) as address, browser.chromium() as (driver, downloads):
-        page = browser.Page(driver, downloads, address)
+def page_figures(site, engine):
+    with browser.serving(site) as address, browser.browser(engine) as started:
+        page = browser.Page(started, address)
         exit_code = "return Module.ghosttrail.exitCode ?? null"
         browser.wait_for("the page's benchmark did not end", lambda: page.script(exit_code) is not None, 600)
         lines = [text for _, text in page.console()]
         renderer = page.script("""
             const gl = document.createElement('canvas').getContext('webgl');
             const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-            return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : '?'""")
-        browser_version = driver.capabilities.get("browserVersion", "?")
+            return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER)""")
+        version = started.version()
     figures, _ = read_figures(lines)
-    return figures, f"Chromium {browser_version}, {renderer}"
+    return figures, f"{engine} {version}, {renderer}"
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--native", required=True)
     parser.add_argument("--page", required=True)
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--engines", nargs="+", choices=ENGINES, default=list(ENGINES))
     options = parser.parse_args()
-    native, native_renderer = native_figures(options.native)
-    page, page_renderer = page_figures(options.page)
-    print(f"Linux program: {native_renderer}")
-    print(f"browser page:  {page_renderer}")
-    print("800 x 600, shipped model, blur texture updated every frame; ms a frame, median (10th-90th percentile)")
-    print(f"{'technique':24} {'Linux':>22} {'browser':>22} {'ratio':>6}")
+    native, pages, renderers = [], {engine: [] for engine in options.engines}, {}
+    for round_number in range(options.rounds):
+        figures, renderers["Linux"] = native_figures(options.native)
+        native.append(figures)
+        for engine in options.engines:
+            figures, renderers[engine] = page_figures(options.page, engine)
+            pages[engine].append(figures)
+        print(f"round {round_number + 1} of {options.rounds} done", file=sys.stderr, flush=True)
+    for name, renderer in renderers.items():
+        print(f"{name}: {renderer}")
+    print(f"800 x 600, shipped model, blur texture updated every frame, {options.rounds} rounds; ms a frame, "
+          "median of the rounds' medians (10th-90th percentile of the middle round); ratio: median of the "
+          "rounds' ratios (lowest-highest)")
+    middle = options.rounds // 2
     for mode, name in enumerate(NAMES):
-        (n, n10, n90), (p, p10, p90) = native[mode], page[mode]
-        print(f"{name:24} {n:8.2f} ({n10:5.2f}-{n90:5.2f}) {p:8.2f} ({p10:5.2f}-{p90:5.2f}) {p / n:6.2f}")
+        linux = statistics.median(run[mode][0] for run in native)
+        print(f"{name:24} Linux {linux:7.2f} ({native[middle][mode][1]:5.2f}-{native[middle][mode][2]:5.2f})")
+        for engine in options.engines:
+            runs = pages[engine]
+            ratios = [page[mode][0] / linux_run[mode][0] for page, linux_run in zip(runs, native)]
+            median = statistics.median(run[mode][0] for run in runs)
+            print(f"{'':24} {engine:8} {median:7.2f} ({runs[middle][mode][1]:5.2f}-{runs[middle][mode][2]:5.2f})"
+                  f"  ratio {statistics.median(ratios):5.2f} ({min(ratios):5.2f}-{max(ratios):5.2f})")
 
 
 if __name__ == "__main__":

@@ -63,6 +63,9 @@ void webHint(GLenum target, GLenum mode);
 // WebGL 1 reads pixels back only as RGBA bytes (gl_read_pixels.cpp).
 void webPixelStorei(GLenum name, GLint value);
 void webReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels);
+// WebGL's finish() returns before the browser's GPU process has done the
+// work; glFinish waits for it, by reading a pixel back (gl_read_pixels.cpp).
+void webFinish();
 
 // Materials as the emulation takes them (gl_materials.cpp): one material for
 // front and back, GL_AMBIENT_AND_DIFFUSE as its two parts.

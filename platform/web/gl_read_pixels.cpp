@@ -1,6 +1,8 @@
 // Browser build: glReadPixels. WebGL 1 reads the colour buffer only as RGBA
 // bytes; an RGB read is made of one, its rows laid out as the pack
-// alignment set with glPixelStorei asks.
+// alignment set with glPixelStorei asks. And glFinish: WebGL's finish()
+// only sends the commands on to the browser's GPU process, while a read
+// waits for all of them to be done there.
 
 #include <vector>
 
@@ -33,4 +35,11 @@ void webReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum forma
         for (size_t column = 0; column < static_cast<size_t>(width); ++column)
             for (size_t channel = 0; channel < 3; ++channel)
                 out[row * rowBytes + column * 3 + channel] = rgba[(row * width + column) * 4 + channel];
+}
+
+void webFinish()
+{
+    webFlush();
+    GLubyte pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }

@@ -26,6 +26,7 @@
 #define glPixelStorei webPixelStorei
 #define glMatrixMode webMatrixMode
 #define glReadPixels webReadPixels
+#define glFinish webFinish
 #define glGenLists webGenLists
 #define glDeleteLists webDeleteLists
 #define glNewList webNewList
@@ -56,7 +57,6 @@
 #define glDepthMask(...) (webFlush(), glDepthMask(__VA_ARGS__))
 #define glDisable(...) (webFlush(), glDisable(__VA_ARGS__))
 #define glEnable(...) (webFlush(), glEnable(__VA_ARGS__))
-#define glFinish(...) (webFlush(), glFinish(__VA_ARGS__))
 #define glFlush(...) (webFlush(), glFlush(__VA_ARGS__))
 #define glGenTextures(...) (webFlush(), glGenTextures(__VA_ARGS__))
 #define glGetFloatv(...) (webFlush(), glGetFloatv(__VA_ARGS__))

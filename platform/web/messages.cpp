@@ -78,19 +78,22 @@ static EM_BOOL onButton(int eventType, const EmscriptenMouseEvent* event, void*)
 }
 
 // Unlocked, the pointer is the person's to reach the rest of the page and
-// the browser with; only locked does it look around.
+// the browser with; only locked to the canvas does it look around. The
+// lock is asked for at each motion: not every browser tells the page of a
+// change of lock in time (WebKitGTK).
+static bool lockedToTheCanvas()
+{
+    EmscriptenPointerlockChangeEvent lock{};
+    return emscripten_get_pointerlock_status(&lock) == EMSCRIPTEN_RESULT_SUCCESS && lock.isActive &&
+           std::strcmp(lock.id, "canvas") == 0;
+}
+
 static EM_BOOL onMotion(int, const EmscriptenMouseEvent* event, void*)
 {
-    if (!web.pointerLocked)
+    if (!lockedToTheCanvas())
         return EM_FALSE;
     web.pointerX += static_cast<int>(event->movementX);
     web.pointerY += static_cast<int>(event->movementY);
-    return EM_FALSE;
-}
-
-static EM_BOOL onPointerLock(int, const EmscriptenPointerlockChangeEvent* event, void*)
-{
-    web.pointerLocked = event->isActive && std::strcmp(event->id, "canvas") == 0;
     return EM_FALSE;
 }
 
@@ -113,7 +116,6 @@ void listenToPage()
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, onKey);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, onMotion);
-    emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, onPointerLock);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onBlur);
 }

@@ -56,7 +56,21 @@ Module.ghosttrail = {
         Module.ctx = null;
         const made = Browser.createContext(Module.canvas, true, true,
             {alpha: false, depth: true, stencil: false, antialias: false, majorVersion: 1});
+        if (made)
+            this.skipAttributesAShaderLacks(made);
         return made && GL.currentContext ? GL.currentContext.handle : 0;
+    },
+
+    // The emulation sets the colour attribute of every shader it makes,
+    // also of one whose compiler left the attribute out (location -1, as
+    // Firefox's does for a lit shader): a GL error the program would read
+    // for a call that changes nothing.
+    skipAttributesAShaderLacks(gl) {
+        const setAttribute = gl.vertexAttrib4fv.bind(gl);
+        gl.vertexAttrib4fv = (index, values) => {
+            if (index >= 0)
+                setAttribute(index, values);
+        };
     },
 
     focusCanvas() {
@@ -101,7 +115,8 @@ Module.ghosttrail = {
                 document.removeEventListener('keydown', onInput, true);
                 document.removeEventListener('mousedown', onInput, true);
                 if (this.wantsFullscreen && Module.canvas && !document.fullscreenElement)
-                    Module.canvas.requestFullscreen().then(() => this.say(''), () => {});
+                    Module.canvas.requestFullscreen().then(() => this.say(''),
+                        (error) => console.info(`Ghosttrail: the browser refused fullscreen: ${error.message}`));
             };
             document.addEventListener('keydown', onInput, true);
             document.addEventListener('mousedown', onInput, true);

@@ -24,7 +24,6 @@ struct WebState {
     int pointerCount = 0;
     int pointerX = 0;                 // last position set, plus the motion since
     int pointerY = 0;
-    bool pointerLocked = false;       // to the canvas: only then the motion counts
     std::bitset<256> heldKeys;        // virtual-key codes the page has seen go down
     bool leftHeld = false;            // mouse buttons down on the canvas
     bool rightHeld = false;

@@ -45,7 +45,7 @@ ENGINES = ("chromium", "firefox", "webkit")
 
 # Names of keys as Selenium and puppeteer type them; others are themselves.
 SELENIUM_KEYS = {"space": Keys.SPACE, "Escape": Keys.ESCAPE, "Control_L": Keys.CONTROL, "F1": Keys.F1}
-PUPPETEER_KEYS = {"space": "Space", "Escape": "Escape", "Control_L": "Control", "F1": "F1"}
+PUPPETEER_KEYS = {"space": " ", "Escape": "Escape", "Control_L": "Control", "F1": "F1"}
 
 # The page's offered files, kept as they are offered, for a browser whose
 # driver saves no downloads (WebKitGTK's).
@@ -216,18 +216,19 @@ class FirefoxBrowser:
         self.take_the_focus()
 
     def take_the_focus(self):
-        """Gives Firefox's window the keyboard's focus, as a person's click
-        would: without a window manager nothing else does, and Firefox locks
+        """Clicks the page beside the picture through XTEST, as a person
+        gives a window the focus: without a window manager nothing else
+        gives Firefox's window the focus its page sees, and Firefox locks
         the pointer or goes fullscreen only for a focused page."""
+        left, top = self.script("return [window.mozInnerScreenX, window.mozInnerScreenY]")
         screen = harness.Screen()
         try:
-            def window():
-                shown = [window for window in screen.top_windows() if screen.is_mapped(window)
-                         and (screen.caption(window) or "").endswith("Mozilla Firefox")]
-                return shown[0] if shown else None
-            screen.focus(wait_for("Firefox showed no window", window, explain=screen.captions))
+            screen.move_pointer(int(left) + 10, int(top) + 10)
+            screen.left_button(True)
+            screen.left_button(False)
         finally:
             screen.close()
+        wait_for("a click did not give Firefox's page the focus", lambda: self.script("return document.hasFocus()"))
 
     def script(self, text, *arguments):
         return self.ask("script", text=text, args=list(arguments))

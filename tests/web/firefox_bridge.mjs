@@ -24,6 +24,7 @@ const browser = await puppeteer.launch({
         'browser.download.always_ask_before_handling_new_types': false,
         'browser.download.start_downloads_in_tmp_dir': false,
         'browser.download.alwaysOpenPanel': false,
+        'full-screen-api.enabled': true,
         'full-screen-api.warning.timeout': 0,
         'full-screen-api.transition-duration.enter': '0 0',
         'full-screen-api.transition-duration.leave': '0 0',
