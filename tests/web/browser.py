@@ -79,7 +79,22 @@ def serving(site):
         thread.join(10)
 
 
-class SeleniumBrowser:
+class Downloads:
+    """The files a browser saved into the test's downloads folder; a file
+    still arriving ends in the browser's suffix for it."""
+
+    arriving = ".crdownload"
+
+    def offered(self):
+        """Names of the files the page offered that have arrived whole."""
+        return sorted(name for name in os.listdir(self.downloads) if not name.endswith(self.arriving))
+
+    def read_offered(self, name):
+        with open(os.path.join(self.downloads, name), "rb") as file:
+            return file.read()
+
+
+class SeleniumBrowser(Downloads):
     """A browser through Selenium: Chromium or WebKitGTK."""
 
     def __init__(self, driver, downloads):
@@ -139,14 +154,6 @@ class SeleniumBrowser:
     def console_errors(self):
         return [text for level, text in self.console() if level == "SEVERE"]
 
-    def offered(self):
-        """Names of the files the page offered that have arrived whole."""
-        return sorted(name for name in os.listdir(self.downloads) if not name.endswith(".crdownload"))
-
-    def read_offered(self, name):
-        with open(os.path.join(self.downloads, name), "rb") as file:
-            return file.read()
-
     def version(self):
         return self.driver.capabilities.get("browserVersion", "?")
 
@@ -187,8 +194,10 @@ class WebKitBrowser(SeleniumBrowser):
         raise PageError("WebKitGTK's MiniBrowser opens no tabs for its driver")
 
 
-class FirefoxBrowser:
+class FirefoxBrowser(Downloads):
     """Firefox ESR through firefox_bridge.mjs, which keeps the console."""
+
+    arriving = ".part"
 
     def __init__(self, folder, downloads):
         self.downloads = downloads
@@ -260,13 +269,6 @@ class FirefoxBrowser:
         self.console()
         errors, self.errors = self.errors, []
         return errors
-
-    def offered(self):
-        return sorted(name for name in os.listdir(self.downloads) if not name.endswith(".part"))
-
-    def read_offered(self, name):
-        with open(os.path.join(self.downloads, name), "rb") as file:
-            return file.read()
 
     def version(self):
         return self.ask("version")

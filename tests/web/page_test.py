@@ -286,19 +286,22 @@ class PageInAWindow(unittest.TestCase):
         self.screen.focus(self.window())
         browser.wait_for("the page did not take the focus", lambda: shown.script("return document.hasFocus()"))
 
-    def hold_on_screen(self, shown, *keys):
+    def help_then_held(self, shown, *keys):
+        """The help's still picture; then the page given the focus on the
+        screen and the keys held down there."""
+        shown.started()
+        help_shown = still(shown, ("h",))
+        self.focused(shown)
         self.screen.key_down(*keys)
         shown.wait_frames(browser.FRAMES_PER_PRESS, f"with {'+'.join(keys)} held")
+        return help_shown
 
     def test_keys_go_up_when_another_window_takes_the_focus(self):
         if options.engine == "firefox":
             self.skipTest("Firefox's page keeps the focus whatever window the private screen, which has no "
                           "window manager, gives it to (its hidden tab lets go: PageBehaviour)")
         with page(headed=True) as shown:
-            shown.started()
-            help_shown = still(shown, ("h",))
-            self.focused(shown)
-            self.hold_on_screen(shown, *STILL, "h")
+            help_shown = self.help_then_held(shown, *STILL, "h")
             self.screen.unfocus()
             browser.wait_for("the page kept the focus", lambda: not shown.script("return document.hasFocus()"))
             self.screen.key_up(*STILL, "h")
@@ -312,10 +315,7 @@ class PageInAWindow(unittest.TestCase):
             self.skipTest("WebKitGTK's MiniBrowser keeps Ctrl+L for its address bar, and its driver's clicks "
                           "then give the page no focus back")
         with page(headed=True) as shown:
-            shown.started()
-            english = still(shown, ("h",))
-            self.focused(shown)
-            self.hold_on_screen(shown, "Control_L", "l")
+            english = self.help_then_held(shown, "Control_L", "l")
             self.screen.key_up("l", "Control_L")
             shown.wait_frames(browser.FRAMES_PER_PRESS, "after Ctrl+L")
             self.assertTrue(shown.script("return document.hasFocus()"), "Ctrl+L took the focus from the page")
