@@ -2,8 +2,9 @@
 """The frame cost of each blur technique in the browser page beside the
 Linux program, on the same machine, in one run: technique_frames of the
 normal build on a private X screen (Mesa's llvmpipe) and the same program
-built for the browser, in Chromium (WebGL on SwiftShader) and Firefox ESR
-(WebGL on llvmpipe), timed in turn for a number of rounds, so that a change
+built for the browser, in Chromium (WebGL on its SwiftShader, as the tests
+run it, and on llvmpipe through ANGLE's GL, the Linux program's renderer)
+and Firefox ESR (WebGL on llvmpipe), timed in turn for a number of rounds, so that a change
 in the machine's load falls on all of them alike. Per technique and engine:
 the median of the rounds' medians, each round's ratio of the page's median
 to the Linux program's of the same round, and their median and spread. The
@@ -26,7 +27,12 @@ import browser  # noqa: E402
 
 NAMES = ["rendering to texture", "rendering to texture 2", "more-times rendering"]
 LINE = re.compile(r"technique (\d) ([\d.]+) ([\d.]+) ([\d.]+) (\d+)")
-ENGINES = ("chromium", "firefox")
+# Name: (engine, browser arguments).
+ENGINES = {
+    "chromium": ("chromium", ()),
+    "chromium-gl": ("chromium", ("--use-angle=gl", "--ignore-gpu-blocklist")),
+    "firefox": ("firefox", ()),
+}
 
 
 def read_figures(lines):
@@ -50,8 +56,9 @@ def native_figures(program):
     return read_figures(run.stdout.splitlines())
 
 
-def page_figures(site, engine):
-    with browser.serving(site) as address, browser.browser(engine) as started:
+def page_figures(site, name):
+    engine, arguments = ENGINES[name]
+    with browser.serving(site) as address, browser.browser(engine, extra_arguments=arguments) as started:
         page = browser.Page(started, address)
         exit_code = "return Module.ghosttrail.exitCode ?? null"
         browser.wait_for("the page's benchmark did not end", lambda: page.script(exit_code) is not None, 600)
@@ -62,7 +69,7 @@ def page_figures(site, engine):
             return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER)""")
         version = started.version()
     figures, _ = read_figures(lines)
-    return figures, f"{engine} {version}, {renderer}"
+    return figures, f"{engine} {version} {' '.join(arguments)}, {renderer}"
 
 
 def main():

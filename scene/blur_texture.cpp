@@ -1,6 +1,7 @@
 #include "scene/scene.h"
 
 #include "platform/gl.h"
+#include "platform/gl_span.h"
 #include "records/blur_state.h"
 
 // The blur texture object: made as a black placeholder with the scene, made
@@ -38,8 +39,9 @@ void Scene::copyIntoBlurTexture()
     const int32_t side = blurState.textureSize;
     const int32_t height = blurTextureHeight(side);
     // GL runs behind the program: the drawing is finished before the clock
-    // starts and the copy before it stops, so the figure is the copy's own.
-    glFinish();
+    // starts and the copy before it stops, so the figure is the copy's own
+    // (or the GL times the copy itself: platform/gl_span.h).
+    beginGLSpan();
     copyTimer.reset();
     GLuint texture = blurTexture;
     if (side == blurTextureSize && texture != 0) {
@@ -55,8 +57,8 @@ void Scene::copyIntoBlurTexture()
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, side, height, 0);
         blurTextureSize = side;
     }
-    glFinish();
-    blurState.copyTime = copyTimer.elapsed();
+    const GLSpanTime span = endGLSpan();
+    blurState.copyTime = span.timedByTheGL ? span.seconds : copyTimer.elapsed();
 }
 
 void Scene::drawBlurTexture()

@@ -134,6 +134,44 @@ Module.ghosttrail = {
             .join(' ');
     },
 
+    // Spans of GL work timed by the GPU itself, where the context offers a
+    // timer query: a query's answer comes a frame or more later, so a span
+    // gives the last one answered, NaN before the first and without one.
+    timer: null,
+
+    beginTimedSpan() {
+        if (!this.timer || this.timer.gl !== GLctx)
+            this.timer = {gl: GLctx, queries: GLctx.getExtension('EXT_disjoint_timer_query'), waiting: [],
+                          seconds: NaN};
+        const {queries} = this.timer;
+        if (!queries)
+            return;
+        this.timer.open = queries.createQueryEXT();
+        queries.beginQueryEXT(queries.TIME_ELAPSED_EXT, this.timer.open);
+    },
+
+    endTimedSpan() {
+        const timer = this.timer;
+        if (!timer || !timer.queries || !timer.open)
+            return NaN;
+        const queries = timer.queries;
+        queries.endQueryEXT(queries.TIME_ELAPSED_EXT);
+        timer.waiting.push(timer.open);
+        timer.open = null;
+        while (timer.waiting.length &&
+               queries.getQueryObjectEXT(timer.waiting[0], queries.QUERY_RESULT_AVAILABLE_EXT)) {
+            const answered = timer.waiting.shift();
+            // A disjoint span (the GPU's clock changed meanwhile) tells nothing.
+            if (!timer.gl.getParameter(queries.GPU_DISJOINT_EXT))
+                timer.seconds = queries.getQueryObjectEXT(answered, queries.QUERY_RESULT_EXT) / 1e9;
+            queries.deleteQueryEXT(answered);
+        }
+        // Queries never answered (a lost context) are not kept for ever.
+        while (timer.waiting.length > 8)
+            queries.deleteQueryEXT(timer.waiting.shift());
+        return timer.seconds;
+    },
+
     showPointer(shown) {
         if (Module.canvas)
             Module.canvas.style.cursor = shown ? '' : 'none';

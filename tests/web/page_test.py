@@ -220,6 +220,22 @@ class PageBehaviour(unittest.TestCase):
             browser.wait_for("a click did not lock the pointer", shown.pointer_locked)
             shown.end_with_escape()
 
+    def test_the_copy_time_is_the_gpus_own_or_not_known(self):
+        # WebGL's finish() waits for nothing, so only the GPU's timer can
+        # tell the copy's time; without one row 1 says it cannot tell.
+        with page() as shown:
+            shown.started()
+            offered = shown.script("return !!Module.ctx.getExtension('EXT_disjoint_timer_query')")
+            copy_time = "const seconds = Module.ghosttrail.timer.seconds; return isNaN(seconds) ? null : seconds"
+            if offered:
+                seconds = browser.wait_for("the GPU's timer gave no copy time", lambda: shown.script(copy_time))
+                self.assertGreater(seconds, 0)
+                self.assertLess(seconds, 1)
+            else:
+                shown.wait_frames(10, "with the texture technique")
+                self.assertIsNone(shown.script(copy_time))
+            shown.end_with_escape()
+
     def test_keys_go_up_when_the_page_is_hidden(self):
         if options.engine == "webkit":
             self.skipTest("WebKitGTK's MiniBrowser opens no tabs for its driver")
