@@ -189,17 +189,17 @@ class PageBehaviour(unittest.TestCase):
                 self.assertIn("press a key to go fullscreen", shown.status())
                 shown.press("x")
                 if options.engine == "firefox":
-                    # Firefox on the private screen refuses every page
+                    # Firefox on the private screen mostly refuses a page's
                     # fullscreen, asked on a key or a click through XTEST
                     # alike: what shows is that the key asked again.
-                    browser.wait_for("the key did not ask for fullscreen again", lambda: any(
+                    browser.wait_for("the key did not ask for fullscreen again", lambda: shown.script(
+                        "return !!document.fullscreenElement") or any(
                         "refused fullscreen" in text for _, text in shown.console()))
-                    shown.end_with_escape()
-                    continue
-                browser.wait_for("the page did not go fullscreen on a key",
-                                 lambda: shown.script("return document.fullscreenElement === Module.canvas"))
-                browser.wait_for("the page still asked for a key",
-                                 lambda: "fullscreen" not in shown.status())
+                else:
+                    browser.wait_for("the page did not go fullscreen on a key",
+                                     lambda: shown.script("return document.fullscreenElement === Module.canvas"))
+                    browser.wait_for("the page still asked for a key",
+                                     lambda: "fullscreen" not in shown.status())
                 # Escape quits, where the browser does not keep it to leave
                 # its fullscreen first (WebKitGTK).
                 shown.press("Escape")
