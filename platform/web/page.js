@@ -345,6 +345,8 @@ Module.ghosttrail = {
         Module.ccall('main', 'number', [], [], {async: true}).then(
             (code) => {
                 this.exitCode = code;
+                if (this.errorBytes.length)
+                    this.writeError(10);
                 this.showEnd(code === 0 ? '' : this.errorLines.join('\n'));
             },
             (error) => this.showEnd(String(error)));
