@@ -13,13 +13,18 @@ enum class WaylandDisplay {
     Absent,   // nothing answers where its socket would be
     Unnamed,  // no socket can be named: XDG_RUNTIME_DIR is not an absolute path
     Seatless, // a compositor without a seat: no keyboard, no pointer
+    Silent,   // a compositor that takes the connection but does not answer (stopped)
 };
+// Waits a second or two at most for the compositor's answer.
 WaylandDisplay checkWaylandDisplay();
 // Where the socket of the display is looked for, as the user named it.
 std::string waylandDisplayName();
 // Whether libdecor, through which SDL decorates Wayland windows, has a
 // plugin to draw with; without one it only says so on standard error.
 bool libdecorCanDraw();
+// Whether SDL's connection to the compositor of the window has broken (the
+// compositor went away); if so, says so on standard error.
+bool reportLostCompositor(SDL_Window* window);
 
 // The pointer over the window, held where it is while the window has the
 // focus; SDL's own relative mode also counts the pointer's motion before
