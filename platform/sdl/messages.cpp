@@ -1,7 +1,7 @@
 // SDL2 backend: the window messages of platform/messages.h.
 // Implemented: keys the program uses (as Windows virtual-key codes), left and
 // right mouse buttons, minimise and restore, resize, close, and the program's
-// own posted Quit, SIGINT and SIGTERM as a close, and a display that went
+// own posted Quit, keys held through a rebuild on Wayland, SIGINT and SIGTERM as a close, and a display that went
 // away as the program's end with exit code 1.
 // Missing: keys the program has no use for, and keys pressed with Alt (the
 // window system's).
@@ -149,6 +149,14 @@ bool backend::peekMessage(WindowMessage& message)
         message = WindowMessage{};
         if (translateEvent(event, message))
             return true;
+    }
+    SDL_Scancode held = SDL_SCANCODE_UNKNOWN;
+    bool down = false;
+    while (sdl.onWayland && sdl.window && takeHeldWaylandKey(sdl.window->window, held, down)) {
+        if (const int key = virtualKeyOf(SDL_GetKeyFromScancode(held))) {
+            message = {down ? MessageKind::KeyDown : MessageKind::KeyUp, key, 0, 0};
+            return true;
+        }
     }
     return false;
 }

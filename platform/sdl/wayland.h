@@ -26,6 +26,14 @@ bool libdecorCanDraw();
 // compositor went away); if so, says so on standard error.
 bool reportLostCompositor(SDL_Window* window);
 
+// A key the compositor holds down for the window that SDL has let go of
+// (SDL forgets the keys held when a window is destroyed): pressed again at
+// the keyboard's repeat rate, as X11 goes on repeating it, and let go when
+// the compositor lets go of it. False while there is nothing to tell.
+bool takeHeldWaylandKey(SDL_Window* window, SDL_Scancode& scancode, bool& down);
+// Before SDL's connection to the compositor closes.
+void forgetWaylandKeyboard();
+
 // The pointer over the window, held where it is while the window has the
 // focus; SDL's own relative mode also counts the pointer's motion before
 // the compositor has locked it, and counts it twice. False where the

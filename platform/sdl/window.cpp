@@ -249,6 +249,7 @@ void backend::quitWindowSystem()
 {
     if (sdl.videoReady) {
         forgetWaylandPointer();
+        forgetWaylandKeyboard();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         stopWatchingXServer();
         releaseEndingSignals();
