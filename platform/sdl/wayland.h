@@ -4,6 +4,7 @@
 // the compositor through libwayland-client, where SDL 2.26 falls short.
 
 #include <SDL.h>
+#include <wayland-client.h>
 
 #include <string>
 
@@ -25,6 +26,11 @@ bool libdecorCanDraw();
 // Whether SDL's connection to the compositor of the window has broken (the
 // compositor went away); if so, says so on standard error.
 bool reportLostCompositor(SDL_Window* window);
+
+// A registry on SDL's connection whose events, and those of every object
+// made from it, come on the queue given: the backend's own objects,
+// dispatched apart from SDL's.
+wl_registry* registryOnQueue(wl_display* display, wl_event_queue* queue);
 
 // A key the compositor holds down for the window that SDL has let go of
 // (SDL forgets the keys held when a window is destroyed): pressed again at

@@ -117,6 +117,15 @@ WaylandDisplay checkWaylandDisplay()
     return seat ? WaylandDisplay::Usable : WaylandDisplay::Seatless;
 }
 
+wl_registry* registryOnQueue(wl_display* display, wl_event_queue* queue)
+{
+    auto* onQueue = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(onQueue), queue);
+    wl_registry* registry = wl_display_get_registry(onQueue);
+    wl_proxy_wrapper_destroy(onQueue);
+    return registry;
+}
+
 bool reportLostCompositor(SDL_Window* window)
 {
     SDL_SysWMinfo info;

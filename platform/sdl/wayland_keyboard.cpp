@@ -132,10 +132,7 @@ static void watchKeyboard(SDL_Window* window)
         return;
     wayland.display = info.info.wl.display;
     wayland.queue = wl_display_create_queue(wayland.display);
-    auto* ours = static_cast<wl_display*>(wl_proxy_create_wrapper(wayland.display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(ours), wayland.queue);
-    wayland.registry = wl_display_get_registry(ours);
-    wl_proxy_wrapper_destroy(ours);
+    wayland.registry = registryOnQueue(wayland.display, wayland.queue);
     wl_registry_add_listener(wayland.registry, &globals, nullptr);
     // The globals arrive with SDL's next reading of the socket.
     wl_display_flush(wayland.display);

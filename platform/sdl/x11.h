@@ -9,7 +9,7 @@ enum class XDisplay {
     Absent, // nothing answers there, or DISPLAY is not set
     Silent, // a server that takes the connection but does not answer (stopped)
 };
-// Waits a second or two at most for the server's answer, and as long for a
+// Waits five seconds at most for the server's answer, and as long for a
 // server that turns the connection away; a usable server is held by a
 // client of ours until endXDisplayCheck.
 XDisplay checkXDisplay();

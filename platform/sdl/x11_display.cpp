@@ -21,8 +21,9 @@
 #include "platform/sdl/x11.h"
 
 // How long a server has to answer, and to take a connection it turned away
-// while busy: a busy server answers within milliseconds, a stopped one never.
-static constexpr std::chrono::milliseconds answerPatience{2000};
+// while busy: a busy server answers within milliseconds, one on a machine
+// at a load of 100 within a second, a stopped one never.
+static constexpr std::chrono::milliseconds answerPatience{5000};
 static constexpr std::chrono::milliseconds retryPause{50};
 
 static std::string displayName()

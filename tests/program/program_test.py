@@ -78,6 +78,15 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(program.client_geometry(), (0, 0, width, height),
                          "the client area (left, top, width, height)")
 
+    def assertRunsOrRefuses(self, program, said):
+        """said None: the program runs, Escape ends it with 0 and it says
+        nothing; otherwise it ends by itself with 1, having said that."""
+        if said is None:
+            program.end_with_escape()
+        else:
+            program.expect_exit(1)
+        self.assertEqual(program.standard_error(), said or "")
+
     def leak_check_on_wayland(self):
         """The sanitizer build's leak check, less what SDL 2.26's Wayland
         driver never frees: the display modes and names the compositor
@@ -552,12 +561,7 @@ class StoppedCompositorIsPassedOver(ProgramTest):
             with self.case(driver=driver):
                 env = {name: value for name, value in (os.environ | stopped | {"SDL_VIDEODRIVER": driver}).items()
                        if value is not None}
-                program = self.start(self.scratch(), env=env)
-                if said is None:
-                    program.end_with_escape()
-                else:
-                    program.expect_exit(1)
-                self.assertEqual(program.standard_error(), said or "")
+                self.assertRunsOrRefuses(self.start(self.scratch(), env=env), said)
 
 
 class DriverNamesReadAsSDLReadsThem(ProgramTest):
@@ -585,18 +589,14 @@ class DriverNamesReadAsSDLReadsThem(ProgramTest):
             with self.case(driver=driver):
                 program = self.start(self.scratch(),
                                      env=os.environ | {"SDL_VIDEODRIVER": driver, "XDG_RUNTIME_DIR": runtime})
-                if said is None:
-                    program.end_with_escape()
-                else:
-                    program.expect_exit(1)
-                self.assertEqual(program.standard_error(), said or "")
+                self.assertRunsOrRefuses(program, said)
 
 
 class BusyOrStoppedXServer(ProgramTest):
     """An X server that turns the first connections away, as a bare server
     does while it resets after its last client left, is waited for: the
     program starts on it. One that takes the connection and never answers,
-    as a stopped one, has two seconds: then the program says so and ends
+    as a stopped one, has five seconds: then the program says so and ends
     with 1, or goes on on Wayland where SDL_VIDEODRIVER names it next.
     x_proxy.py stands in for both servers, in front of the private screen."""
 
@@ -620,15 +620,10 @@ class BusyOrStoppedXServer(ProgramTest):
                     env |= shown | self.leak_check_on_wayland() | {"SDL_VIDEODRIVER": "x11,wayland"}
                     window = {"own_windows": False, "title": harness.WESTON_WINDOW}
                 program = self.start(self.scratch(), env=env, **window)
-                if said:
-                    program.expect_exit(1)
-                    self.assertEqual(program.standard_error(), said.format(proxy.display))
-                    continue
                 if on_wayland:
                     program.wait_until_drawn()
                     program.click()
-                program.end_with_escape()
-                self.assertEqual(program.standard_error(), "")
+                self.assertRunsOrRefuses(program, said and said.format(proxy.display))
 
 
 class SignalsEndTheProgramWhileItWaits(ProgramTest):
