@@ -87,13 +87,17 @@ class ProgramTest(unittest.TestCase):
             program.expect_exit(1)
         self.assertEqual(program.standard_error(), said or "")
 
-    def leak_check_on_wayland(self):
+    def leak_check_on_wayland(self, rebuilds=False):
         """The sanitizer build's leak check, less what SDL 2.26's Wayland
         driver never frees: the display modes and names the compositor
-        sends it. A suppression for the program's run there alone, so that
+        sends it, and with rebuilds one Wayland object for every window it
+        destroys (made in libwayland-client, where the leak's stack ends).
+        A suppression for the program's run there alone, so that
         everywhere else SDL's allocations stay checked."""
         with open(os.path.join(options.source, "tests", "lsan.supp")) as file:
             suppressions = file.read() + "leak:libSDL2-2.0.so\n"
+        if rebuilds:
+            suppressions += "leak:libwayland-client.so\n"
         path = os.path.join(self.scratch(), "lsan_wayland.supp")
         with open(path, "w") as file:
             file.write(suppressions)
@@ -522,7 +526,7 @@ class HeldF1RebuildsAtEveryRepeatOnWayland(ProgramTest):
 
     def test_held_f1(self):
         shown = self.enterContext(harness.compositor(*WESTON_ON_THE_SCREEN, screen=self.screen, key_repeats=True))
-        program = self.start(self.scratch(), env=os.environ | shown | self.leak_check_on_wayland() |
+        program = self.start(self.scratch(), env=os.environ | shown | self.leak_check_on_wayland(rebuilds=True) |
                              {"WAYLAND_DEBUG": "1"}, own_windows=False, title=harness.WESTON_WINDOW)
 
         def windows_made():
