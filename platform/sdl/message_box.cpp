@@ -23,10 +23,10 @@
 // box is up, a handler of ours ends that process instead; once SDL has
 // returned, the signal goes on to the handler the program had (signals.cpp,
 // which makes it the window system's close), and the program ends as it
-// does on a signal while it runs. The box's process gives its id through memory that both
-// processes share; each side sees what the other stored first
-// (sequentially consistent atomics), so a signal that comes between the
-// fork and the box still ends it.
+// does on a signal while it runs. The box's process gives its id through
+// memory that both processes share; each side sees what the other stored
+// first (sequentially consistent atomics), so a signal that comes between
+// the fork and the box still ends it.
 struct BoxWait {
     std::atomic<int> waiting; // a box is being shown
     std::atomic<pid_t> child; // the process that shows it, once forked

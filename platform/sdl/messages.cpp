@@ -1,8 +1,8 @@
 // SDL2 backend: the window messages of platform/messages.h.
 // Implemented: keys the program uses (as Windows virtual-key codes), left and
 // right mouse buttons, minimise and restore, resize, close, and the program's
-// own posted Quit, keys held through a rebuild on Wayland, SIGINT and SIGTERM as a close, and a display that went
-// away as the program's end with exit code 1.
+// own posted Quit; keys held through a rebuild on Wayland; SIGINT and SIGTERM
+// as a close; a compositor that went away as the end, with exit code 1.
 // Missing: keys the program has no use for, and keys pressed with Alt (the
 // window system's).
 

@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -110,21 +111,25 @@ void endXDisplayCheck()
     holdingClient = nullptr;
 }
 
-// Xlib's own handler says more than a user needs and ends with 1 as well.
-static int endForLostServer(Display*)
-{
-    std::fprintf(stderr, "Ghosttrail lost its display: the X server at DISPLAY=%s went away.\n",
-                 displayName().c_str());
-    std::_Exit(1);
-}
-
 static XIOErrorHandler programsHandler = nullptr;
 static bool watching = false;
+static pid_t program = 0;
+
+// Xlib's own handler says more than a user needs and ends with 1 as well.
+// A process forked to show a message box ends quietly: the program says it.
+static int endForLostServer(Display*)
+{
+    if (getpid() == program)
+        std::fprintf(stderr, "Ghosttrail lost its display: the X server at DISPLAY=%s went away.\n",
+                     displayName().c_str());
+    std::_Exit(1);
+}
 
 void watchXServer()
 {
     if (!watching)
         programsHandler = XSetIOErrorHandler(endForLostServer);
+    program = getpid();
     watching = true;
 }
 

@@ -663,27 +663,39 @@ class SignalsEndTheProgramWhileItWaits(ProgramTest):
 
 class LostDisplayEndsWithALine(ProgramTest):
     """When the X server or the Wayland compositor goes away while the
-    program runs, the program says so in a line of its own and ends with
-    exit code 1."""
+    program runs, or while its start-up question waits for an answer, the
+    program says so in a line of its own (after the question it could not
+    ask) and ends with exit code 1."""
 
     def test_each_display(self):
-        for display in ("X11", "Wayland"):
-            with self.case(display=display):
+        unasked = ('Ghosttrail could not show the message box "Start FullScreen?"; it says:\n'
+                   '    Would You Like To Run In Fullscreen Mode?\n')
+        cases = [
+            # the display, whether the question waits, what is said before the line
+            ("X11", False, ""),
+            ("X11", True, unasked),
+            ("Wayland", False, ""),
+        ]
+        for display, asking, said in cases:
+            with self.case(display=display, asking=asking):
+                folder = self.scratch(None if asking else False)
                 if display == "X11":
                     server = self.keep_until_the_end(x_proxy())
-                    program = self.start(self.scratch(), env=os.environ | {"DISPLAY": server.display})
-                    program.focus()
-                    said = f"the X server at DISPLAY={server.display}"
+                    program = self.start(folder, env=os.environ | {"DISPLAY": server.display})
+                    gone = f"the X server at DISPLAY={server.display}"
                 else:
                     server = self.keep_until_the_end(harness.compositor(*WESTON_ON_THE_SCREEN, screen=self.screen))
-                    program = self.start(self.scratch(), env=os.environ | server | self.leak_check_on_wayland(),
+                    program = self.start(folder, env=os.environ | server | self.leak_check_on_wayland(),
                                          own_windows=False, title=harness.WESTON_WINDOW)
+                    gone = f"the Wayland compositor at WAYLAND_DISPLAY={server['WAYLAND_DISPLAY']}"
+                if asking:
+                    program.box("Start FullScreen?")
+                else:
                     program.wait_until_drawn()
-                    said = f"the Wayland compositor at WAYLAND_DISPLAY={server['WAYLAND_DISPLAY']}"
-                program.run_for(0.2)
+                    program.run_for(0.2)
                 server.go_away()
                 program.expect_exit(1)
-                self.assertEqual(program.standard_error(), f"Ghosttrail lost its display: {said} went away.\n")
+                self.assertEqual(program.standard_error(), f"{said}Ghosttrail lost its display: {gone} went away.\n")
 
 
 # weston's X11 backend, an 800 x 600 output in a window at the screen's
