@@ -16,6 +16,7 @@ import contextlib
 import filecmp
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -23,6 +24,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from x_proxy import x_proxy  # noqa: E402
 from harness import (HarnessError, Screen, brightness, check_blue, check_dark, check_differ, check_lit,  # noqa: E402
                      check_no_blue, check_same, check_shaded, check_sharper, check_sparser, looks_same, running,
                      scratch_folder, share_above, wait_for, write_settings)
@@ -75,6 +77,31 @@ class ProgramTest(unittest.TestCase):
     def assertClientArea(self, program, width, height):
         self.assertEqual(program.client_geometry(), (0, 0, width, height),
                          "the client area (left, top, width, height)")
+
+    def assertRunsOrRefuses(self, program, said):
+        """said None: the program runs, Escape ends it with 0 and it says
+        nothing; otherwise it ends by itself with 1, having said that."""
+        if said is None:
+            program.end_with_escape()
+        else:
+            program.expect_exit(1)
+        self.assertEqual(program.standard_error(), said or "")
+
+    def leak_check_on_wayland(self, rebuilds=False):
+        """The sanitizer build's leak check, less what SDL 2.26's Wayland
+        driver never frees: the display modes and names the compositor
+        sends it, and with rebuilds one Wayland object for every window it
+        destroys (made in libwayland-client, where the leak's stack ends).
+        A suppression for the program's run there alone, so that
+        everywhere else SDL's allocations stay checked."""
+        with open(os.path.join(options.source, "tests", "lsan.supp")) as file:
+            suppressions = file.read() + "leak:libSDL2-2.0.so\n"
+        if rebuilds:
+            suppressions += "leak:libwayland-client.so\n"
+        path = os.path.join(self.scratch(), "lsan_wayland.supp")
+        with open(path, "w") as file:
+            file.write(suppressions)
+        return {"LSAN_OPTIONS": f"suppressions={path}:print_suppressions=0"}
 
     def stop_turning(self, program):
         """A with D and X with E stop the turning. Both keys of a pair cannot
@@ -436,18 +463,6 @@ class OnWaylandAsOnX11(ProgramTest):
                 break
         return still, turned
 
-    def leak_check_on_wayland(self):
-        """The sanitizer build's leak check, less what SDL 2.26's Wayland
-        driver never frees: the display modes and names the compositor
-        sends it. A suppression for the program's run there alone, so that
-        everywhere else SDL's allocations stay checked."""
-        with open(os.path.join(options.source, "tests", "lsan.supp")) as file:
-            suppressions = file.read() + "leak:libSDL2-2.0.so\n"
-        path = os.path.join(self.scratch(), "lsan_wayland.supp")
-        with open(path, "w") as file:
-            file.write(suppressions)
-        return {"LSAN_OPTIONS": f"suppressions={path}:print_suppressions=0"}
-
     def test_as_on_x11(self):
         program = self.start(self.scratch())
         x11 = self.still_and_turned(program)
@@ -486,6 +501,9 @@ class OnWaylandAsOnX11(ProgramTest):
             ({"SDL_VIDEODRIVER": "wayland"}, 1, no_seat),
             ({"SDL_VIDEODRIVER": None, "DISPLAY": None}, 1, no_seat),
             ({"SDL_VIDEODRIVER": "wayland,x11"}, 0, ""),
+            # Driver names in any case, as SDL takes them.
+            ({"SDL_VIDEODRIVER": "Wayland"}, 1, no_seat),
+            ({"SDL_VIDEODRIVER": "WAYLAND,x11"}, 0, ""),
         ]
         seatless = self.enterContext(harness.compositor("--backend=headless-backend.so"))
         for changes, code, said in cases:
@@ -497,6 +515,187 @@ class OnWaylandAsOnX11(ProgramTest):
                 else:
                     program.expect_exit(code)
                 self.assertEqual(program.standard_error(), said)
+
+
+class HeldF1RebuildsAtEveryRepeatOnWayland(ProgramTest):
+    """HeldF1RebuildsAtEveryRepeat under weston with its keyboard repeating:
+    SDL's Wayland driver lets go of F1 with the window it destroys, and the
+    repeats of the key still held must reach each new window; once F1 is
+    let go the rebuilds stop. The windows are counted in the protocol SDL
+    writes on standard error (WAYLAND_DEBUG)."""
+
+    def test_held_f1(self):
+        shown = self.enterContext(harness.compositor(*WESTON_ON_THE_SCREEN, screen=self.screen, key_repeats=True))
+        program = self.start(self.scratch(), env=os.environ | shown | self.leak_check_on_wayland(rebuilds=True) |
+                             {"WAYLAND_DEBUG": "1"}, own_windows=False, title=harness.WESTON_WINDOW)
+
+        def windows_made():
+            return program.standard_error().count(".get_toplevel(")
+        program.wait_until_drawn()
+        program.click()
+        program.key_down("F1")
+        try:
+            wait_for("F1 held down gave fewer than 4 windows", lambda: windows_made() >= 4)
+        finally:
+            program.key_up("F1")
+        program.run_for(0.5)
+        made = windows_made()
+        program.run_for(0.5)
+        self.assertEqual(windows_made(), made, "windows made after F1 was let go")
+        program.click()
+        program.end_with_escape()
+
+
+class StoppedCompositorIsPassedOver(ProgramTest):
+    """weston stopped (SIGSTOP) takes connections and answers none. Where
+    SDL_VIDEODRIVER lets it the program goes on on X11, within two seconds
+    when it asks for Wayland first; otherwise it says why and ends with 1."""
+
+    def test_each_choice(self):
+        cases = [
+            # SDL_VIDEODRIVER (None: unset), standard error (None: it runs, and Escape ends it with 0)
+            (None, None),
+            ("wayland,x11", None),
+            ("wayland", "Ghosttrail needs a display, but the Wayland compositor at WAYLAND_DISPLAY=wayland-ghosttrail "
+                        "takes the connection and does not answer.\n"),
+        ]
+        stopped = self.enterContext(harness.compositor("--backend=headless-backend.so"))
+        stopped.stop()
+        for driver, said in cases:
+            with self.case(driver=driver):
+                env = {name: value for name, value in (os.environ | stopped | {"SDL_VIDEODRIVER": driver}).items()
+                       if value is not None}
+                self.assertRunsOrRefuses(self.start(self.scratch(), env=env), said)
+
+
+class DriverNamesReadAsSDLReadsThem(ProgramTest):
+    """SDL_VIDEODRIVER read as SDL reads it, with the private screen
+    answering at DISPLAY: names in any case, a list tried in its order,
+    names SDL lacks passed over. Where what it asks for cannot serve, the
+    line names that, not the display that answers, and the program ends
+    with 1."""
+
+    def test_each_value(self):
+        no_driver = ("Ghosttrail needs a display it can open a window on, but SDL_VIDEODRIVER={} names no video "
+                     "driver SDL has: unset SDL_VIDEODRIVER, or set it to x11 or wayland.\n")
+        cases = [
+            # SDL_VIDEODRIVER, standard error (None: it runs, and Escape ends it with 0)
+            ("X11", None),
+            ("garbage,x11", None),
+            ("garbage", no_driver.format("garbage")),
+            (" x11", no_driver.format('" x11"')),
+            ("wayland", "Ghosttrail needs a display, but none answers at WAYLAND_DISPLAY=wayland-0, which "
+                        "SDL_VIDEODRIVER=wayland asks for.\n"),
+        ]
+        # A runtime folder with no compositor's socket in it.
+        runtime = self.enterContext(tempfile.TemporaryDirectory())
+        for driver, said in cases:
+            with self.case(driver=driver):
+                program = self.start(self.scratch(),
+                                     env=os.environ | {"SDL_VIDEODRIVER": driver, "XDG_RUNTIME_DIR": runtime})
+                self.assertRunsOrRefuses(program, said)
+
+
+class BusyOrStoppedXServer(ProgramTest):
+    """An X server that turns the first connections away, as a bare server
+    does while it resets after its last client left, is waited for: the
+    program starts on it. One that takes the connection and never answers,
+    as a stopped one, has five seconds: then the program says so and ends
+    with 1, or goes on on Wayland where SDL_VIDEODRIVER names it next.
+    x_proxy.py stands in for both servers, in front of the private screen."""
+
+    def test_each_server(self):
+        silent = "Ghosttrail needs a display, but the X server at DISPLAY={} takes the connection and does not answer.\n"
+        cases = [
+            # connections turned away, whether it then answers, on Wayland next, standard error (None: it runs)
+            (3, True, False, None),
+            (0, False, False, silent),
+            (0, False, True, None),
+        ]
+        for turned_away, answers, on_wayland, said in cases:
+            with self.case(turned_away=turned_away, answers=answers, on_wayland=on_wayland):
+                proxy = self.keep_until_the_end(x_proxy(turn_away=turned_away))
+                if not answers:
+                    proxy.fall_silent()
+                env = os.environ | {"DISPLAY": proxy.display}
+                window = {}
+                if on_wayland:
+                    shown = self.keep_until_the_end(harness.compositor(*WESTON_ON_THE_SCREEN, screen=self.screen))
+                    env |= shown | self.leak_check_on_wayland() | {"SDL_VIDEODRIVER": "x11,wayland"}
+                    window = {"own_windows": False, "title": harness.WESTON_WINDOW}
+                program = self.start(self.scratch(), env=env, **window)
+                if on_wayland:
+                    program.wait_until_drawn()
+                    program.click()
+                self.assertRunsOrRefuses(program, said and said.format(proxy.display))
+
+
+class SignalsEndTheProgramWhileItWaits(ProgramTest):
+    """SIGINT (Ctrl+C, to the program's group) and SIGTERM end the program
+    with exit code 0 within seconds, saying nothing, also while it waits for
+    a reply from an X server that stopped answering (x_proxy.py falls silent
+    once the program runs, and the program has asked it something)."""
+
+    def test_each_signal(self):
+        cases = [
+            # the signal, to the group, whether the X server answers
+            (signal.SIGINT, True, False),
+            (signal.SIGTERM, False, False),
+            (signal.SIGTERM, False, True),
+        ]
+        for sent, to_the_group, answers in cases:
+            with self.case(signal=sent.name, to_the_group=to_the_group, answers=answers):
+                proxy = self.keep_until_the_end(x_proxy())
+                program = self.start(self.scratch(), env=os.environ | {"DISPLAY": proxy.display})
+                program.focus()
+                program.run_for(0.2)
+                if not answers:
+                    proxy.fall_silent()
+                    wait_for("the program asked the X server nothing", proxy.waited_on)
+                if to_the_group:
+                    os.killpg(program.process.pid, sent)
+                else:
+                    program.process.send_signal(sent)
+                wait_for(f"the program still ran after {sent.name}", program.ended, timeout=5)
+                program.expect_exit(0)
+                self.assertEqual(program.standard_error(), "")
+
+
+class LostDisplayEndsWithALine(ProgramTest):
+    """When the X server or the Wayland compositor goes away while the
+    program runs, or while its start-up question waits for an answer, the
+    program says so in a line of its own (after the question it could not
+    ask) and ends with exit code 1."""
+
+    def test_each_display(self):
+        unasked = ('Ghosttrail could not show the message box "Start FullScreen?"; it says:\n'
+                   '    Would You Like To Run In Fullscreen Mode?\n')
+        cases = [
+            # the display, whether the question waits, what is said before the line
+            ("X11", False, ""),
+            ("X11", True, unasked),
+            ("Wayland", False, ""),
+        ]
+        for display, asking, said in cases:
+            with self.case(display=display, asking=asking):
+                folder = self.scratch(None if asking else False)
+                if display == "X11":
+                    server = self.keep_until_the_end(x_proxy())
+                    program = self.start(folder, env=os.environ | {"DISPLAY": server.display})
+                    gone = f"the X server at DISPLAY={server.display}"
+                else:
+                    server = self.keep_until_the_end(harness.compositor(*WESTON_ON_THE_SCREEN, screen=self.screen))
+                    program = self.start(folder, env=os.environ | server | self.leak_check_on_wayland(),
+                                         own_windows=False, title=harness.WESTON_WINDOW)
+                    gone = f"the Wayland compositor at WAYLAND_DISPLAY={server['WAYLAND_DISPLAY']}"
+                if asking:
+                    program.box("Start FullScreen?")
+                else:
+                    program.wait_until_drawn()
+                    program.run_for(0.2)
+                server.go_away()
+                program.expect_exit(1)
+                self.assertEqual(program.standard_error(), f"{said}Ghosttrail lost its display: {gone} went away.\n")
 
 
 # weston's X11 backend, an 800 x 600 output in a window at the screen's
