@@ -256,17 +256,29 @@ class ResizedWindowIsFilled(ProgramTest):
 class TwoCopiesCaptureIntoOneFolder(ProgramTest):
     """Two copies of the program in one folder, each on a screen of its own,
     press F at the same moments again and again: every capture lands under a
-    name of its own, none lost and none replaced by the other copy's. The
-    second copy speaks Slovak (Ctrl+L), so its mode label tells whose each
-    capture is."""
+    name of its own, none lost and none replaced by the other copy's, also
+    when both have the same process id, each being process 1 in a process
+    namespace of its own (as in two containers). The second copy speaks
+    Slovak (Ctrl+L), so its mode label tells whose each capture is."""
 
     PRESSES = 20
+    # How each copy is started.
+    STARTS = [
+        ("side by side", []),
+        ("both process 1", ["unshare", "--pid", "--fork"]),
+    ]
 
     def test_two_copies(self):
+        for what, started_as in self.STARTS:
+            with self.case(copies=what):
+                self.capture_together([*started_as, program_file()])
+
+    def capture_together(self, command):
         folder = self.scratch()
-        english = self.start(folder)
-        _, slovak = self.keep_until_the_end(harness.running_on_another_screen(options.source, [program_file()],
-                                                                              folder))
+        # A copy in a namespace of its own puts its own process id on its
+        # window, which is not the one seen from here.
+        english = self.start(folder, command, own_windows=False)
+        _, slovak = self.keep_until_the_end(harness.running_on_another_screen(options.source, command, folder))
         slovak.press("Control_L", "l")
         programs = (english, slovak)
         references = [program.capture(name) for program, name in zip(programs, ("english", "slovak"))]
@@ -295,6 +307,77 @@ class TwoCopiesCaptureIntoOneFolder(ProgramTest):
                 capture = harness.Capture(name, 800, 600, file.read())
             owners.append([looks_same("label", capture, reference) for reference in references].index(True))
         self.assertEqual((owners.count(0), owners.count(1)), (self.PRESSES, self.PRESSES), owners)
+
+
+class CapturesInAFolderOthersShare(ProgramTest):
+    """The program run by a user who is not root, in a folder every user may
+    write to, where another user's capture (unreadable, as with umask 077)
+    or broken link holds screen00.raw: the capture goes to the next free
+    name and what the other user owns stays as it was, in a folder with the
+    sticky bit (where it could not be replaced) and without it (where it
+    could). The user's own unreadable file is the user's to replace."""
+
+    USER = 65534
+    ANOTHER_USER = 65533
+    PRESSES = 3
+
+    # The folder's mode, what stands under screen00.raw and whose it is, and
+    # the first name a capture takes.
+    CASES = [
+        (0o1777, "unreadable file", "another user", 1),
+        (0o1777, "broken link", "another user", 1),
+        (0o777, "unreadable file", "another user", 1),
+        (0o1777, "unreadable file", "the user", 0),
+    ]
+
+    def setUp(self):
+        if os.geteuid() != 0:
+            self.skipTest("only root can act as two other users")
+        super().setUp()
+
+    def test_each_folder(self):
+        for mode, what, whose, first in self.CASES:
+            with self.case(folder=oct(mode), screen00=f"{whose}'s {what}"):
+                root = self.keep_until_the_end(tempfile.TemporaryDirectory())
+                os.chmod(root, 0o755)
+                folder = os.path.join(root, "shared")
+                shutil.copytree(os.path.join(options.source, "data"), os.path.join(folder, "data"))
+                os.chmod(folder, mode)
+                runtime = os.path.join(root, "runtime")
+                os.mkdir(runtime, 0o700)
+                os.chown(runtime, self.USER, self.USER)
+                owner = self.ANOTHER_USER if whose == "another user" else self.USER
+                theirs = os.path.join(folder, "screen00.raw")
+                if what == "broken link":
+                    os.symlink("nowhere", theirs)
+                else:
+                    with open(theirs, "wb") as file:
+                        file.write(b"theirs")
+                    os.chmod(theirs, 0o600 if owner != self.USER else 0)
+                os.lchown(theirs, owner, owner)
+                before = os.lstat(theirs)
+
+                command = ["setpriv", f"--reuid={self.USER}", f"--regid={self.USER}", "--clear-groups",
+                           program_file()]
+                program = self.start(folder, command, env=dict(os.environ, XDG_RUNTIME_DIR=runtime))
+                names = [f"screen{index:02d}.raw" for index in range(first, first + self.PRESSES)]
+                for name in names:
+                    program.press("f")
+                    wait_for(f"the capture {name}", lambda name=name: os.path.exists(os.path.join(folder, name)),
+                             explain=lambda: f"in the folder: {sorted(os.listdir(folder))}")
+                program.end_with_escape()
+
+                present = sorted(name for name in os.listdir(folder) if name != "data")
+                if owner == self.USER:
+                    self.assertEqual(present, names)
+                else:
+                    self.assertEqual(present, ["screen00.raw", *names])
+                    after = os.lstat(theirs)
+                    self.assertEqual((after.st_ino, after.st_uid, after.st_mode, after.st_size),
+                                     (before.st_ino, before.st_uid, before.st_mode, before.st_size))
+                for name in names:
+                    status = os.lstat(os.path.join(folder, name))
+                    self.assertEqual((status.st_uid, status.st_size), (self.USER, 800 * 600 * 3), name)
 
 
 class F1WithoutTheModeOffersAWindow(ProgramTest):
