@@ -62,17 +62,18 @@ class PrivateScreenEnds(unittest.TestCase):
                 self.assertEqual("killed it" in ended.stderr, killed, ended.stderr)
 
 
-# Stands in for a test: says which screen it has once it holds a connection
-# to it, takes the first SIGINT or SIGTERM, counts any that follow within a
-# moment, then asks the X server for something and ends with a code of its
-# own.
+# Stands in for a test: once it holds a connection to its screen it says
+# which process the X server is, takes the first SIGINT or SIGTERM, counts
+# any that follow within a moment, then asks the server for something and
+# ends with a code of its own.
 SIGNALLED_TEST = """\
-import os, signal, sys
+import signal, socket, struct, sys
 from Xlib import display
 caught = {signal.SIGINT, signal.SIGTERM}
 signal.pthread_sigmask(signal.SIG_BLOCK, caught)
 screen = display.Display()
-print(os.environ["DISPLAY"], flush=True)
+credentials = screen.display.socket.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i"))
+print(struct.unpack("3i", credentials)[0], flush=True)
 first = signal.sigwaitinfo(caught).si_signo
 more = 0
 while signal.sigtimedwait(caught, 0.5):
@@ -102,8 +103,8 @@ class PrivateScreenPassesSignals(unittest.TestCase):
                                            SIGNALLED_TEST], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                           text=True, start_new_session=True)
                 try:
-                    display_name = script.stdout.readline().strip()
-                    self.assertRegex(display_name, r"^:\d+$", script.stderr.read() if not display_name else "")
+                    server = script.stdout.readline().strip()
+                    self.assertRegex(server, r"^\d+$", script.stderr.read() if not server else "")
                     send(script)
                     out, errors = script.communicate(timeout=30)
                 finally:
@@ -111,7 +112,7 @@ class PrivateScreenPassesSignals(unittest.TestCase):
                         os.killpg(script.pid, signal.SIGKILL)
                         script.wait()
                 self.assertEqual((out, script.returncode), (f"{seen} 0 the server answered\n", 5), errors)
-                self.assertFalse(os.path.exists(f"/tmp/.X11-unix/X{display_name[1:]}"), "the server still runs")
+                self.assertFalse(os.path.exists(f"/proc/{server}"), "the server still runs")
 
 
 class LongRunTimeout(unittest.TestCase):
