@@ -262,15 +262,18 @@ class TwoCopiesCaptureIntoOneFolder(ProgramTest):
     Slovak (Ctrl+L), so its mode label tells whose each capture is."""
 
     PRESSES = 20
-    # How each copy is started.
+    # How each copy is started; a copy in a namespace of its own ends with
+    # the command that made it.
     STARTS = [
         ("side by side", []),
-        ("both process 1", ["unshare", "--pid", "--fork"]),
+        ("both process 1", ["unshare", "--pid", "--fork", "--kill-child"]),
     ]
 
     def test_two_copies(self):
         for what, started_as in self.STARTS:
             with self.case(copies=what):
+                if started_as and os.geteuid() != 0:
+                    self.skipTest("only root can make process namespaces")
                 self.capture_together([*started_as, program_file()])
 
     def capture_together(self, command):

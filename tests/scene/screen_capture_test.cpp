@@ -248,7 +248,8 @@ TEST_F(ScreenCaptureTest, TakesTheFirstFreeName)
 #endif
     };
 #ifndef _WIN32
-    // Another user's is left alone, in a folder that would let it go.
+    // Another user's is left alone, in a folder that would let it go (only
+    // root can make one).
     if (runsAsRoot)
         cases.push_back({"another user's link to nowhere",
                          {{"screen00.raw", EntryKind::LinkToNowhere, true}, {"screen02.raw", EntryKind::File}},
