@@ -1,9 +1,9 @@
 // Win32 backend: the file calls of platform/files.h.
 // Implemented: all of them, through CreateFileA, _open, DeleteFileA,
 // GetFileAttributesA and MoveFileExA. What this process may replace is what
-// the system lets it replace: a file's owner is not looked at, since a file
-// of another user's is guarded by its rights, and nothing tells an entry
-// seen from one put there later.
+// the system lets it replace: a file's owner is not looked at, since another
+// user's file is guarded by its rights, and nothing tells an entry seen from
+// one put there later.
 // Missing: nothing.
 
 #include "platform/files.h"
