@@ -30,6 +30,7 @@ class XProxy:
         self.lock = threading.Lock()
         self.taken = 0  # connections taken, those turned away included
         self.sent_while_silent = 0  # bytes clients sent after the proxy fell silent
+        self.dropped_while_silent = 0  # bytes the server sent that never reached a client
         self.sockets = []
         self.listener, number = self.listen()
         self.display = f"127.0.0.1:{number}"
@@ -81,6 +82,8 @@ class XProxy:
                         if self.mode == SILENT:
                             if source is client:
                                 self.sent_while_silent += len(data)
+                            else:
+                                self.dropped_while_silent += len(data)
                             continue
                     (server if source is client else client).sendall(data)
 
@@ -88,12 +91,14 @@ class XProxy:
         with self.lock:
             self.mode = SILENT
             self.sent_while_silent = 0
+            self.dropped_while_silent = 0
 
     def waited_on(self):
-        """Whether a client has sent a request since the proxy fell silent:
-        one that needs a reply then waits for it."""
+        """Whether a client has sent a request since the proxy fell silent,
+        or a reply to one it sent just before has been held back: one that
+        needs a reply then waits for it."""
         with self.lock:
-            return self.sent_while_silent > 0
+            return self.sent_while_silent > 0 or self.dropped_while_silent > 0
 
     def go_away(self):
         with self.lock:
