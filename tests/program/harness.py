@@ -26,7 +26,7 @@ import unittest
 from PIL import Image, ImageChops
 from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
 from Xlib.xobject import drawable
-from Xlib.ext import damage
+from Xlib.ext import damage, xfixes
 
 # Every wait for the program ends after this many seconds: it starts slowly
 # under the sanitizers, the more so on a machine of two busy cores.
@@ -77,10 +77,11 @@ class Screen:
         if name is None:
             require_private_screen()
         self.display = xdisplay.Display(name)
-        for extension in ("XTEST", "DAMAGE"):
+        for extension in ("XTEST", "DAMAGE", xfixes.extname):
             if not self.display.has_extension(extension):
                 raise HarnessError(f"the X server {os.environ['DISPLAY']} lacks the {extension} extension")
         self.display.damage_query_version()
+        self.display.xfixes_query_version()
         self.root = self.display.screen().root
         self.net_wm_name = self.display.intern_atom("_NET_WM_NAME")
         self.net_wm_pid = self.display.intern_atom("_NET_WM_PID")
@@ -242,6 +243,28 @@ class Screen:
     def move_pointer(self, x, y):
         self.display.xtest_fake_input(X.MotionNotify, x=x, y=y)
         self.display.sync()
+
+    def pointer_shown(self):
+        """Whether the pointer shows where it is: the cursor the server
+        draws there has a pixel that is not transparent."""
+        image = self.display.xfixes_get_cursor_image(self.root)
+        return any(pixel >> 24 for pixel in image.cursor_image)
+
+    @contextlib.contextmanager
+    def other_window(self, left, top, width, height):
+        """Another program's window, shown at the place given for the length
+        of a with block."""
+        screen = self.display.screen()
+        window = self.root.create_window(left, top, width, height, 0, screen.root_depth,
+                                         background_pixel=screen.white_pixel)
+        window.set_wm_name("Another program")
+        window.map()
+        self.display.sync()
+        try:
+            yield window
+        finally:
+            window.destroy()
+            self.display.sync()
 
     def left_button(self, down):
         self.display.xtest_fake_input(X.ButtonPress if down else X.ButtonRelease, 1)

@@ -90,6 +90,47 @@ class ProgramTest(unittest.TestCase):
         raise HarnessError("the model still turned after five stops")
 
 
+    def check_mouse_look_only_with_the_focus(self, program):
+        """The model stopped in the passes' mode and the camera reset, then
+        another program's window takes the focus: the pointer is the
+        desktop's, stays where it is moved, shows over the program's window
+        too, and the picture does not turn. With the focus back the pointer
+        is put at the centre of the 800 x 600 settings and hidden, the
+        picture still unturned, and the mouse turns it again."""
+        program.focus()
+        program.press("space")
+        program.press("space")
+        self.stop_turning(program)
+        program.press("r")
+        centre = (400, 300)
+
+        def shown(name):
+            return harness.Capture(name, 800, 600, program.picture().tobytes())
+
+        def moved_to(x, y, what):
+            self.screen.move_pointer(x, y)
+            program.frames.wait(harness.FRAMES_PER_PRESS, what, program.no_more_frames)
+            self.assertEqual(self.screen.pointer(), (x, y), f"the pointer {what}")
+
+        before = shown("before")
+        with self.screen.other_window(850, 650, 400, 300) as other:
+            self.screen.focus(other)
+            wait_for("the pointer did not show over the program's window once another had the focus",
+                     self.screen.pointer_shown)
+            moved_to(1100, 800, "moved over the other window")
+            check_same("picture", before, shown("moved_over_the_other_window"))
+            moved_to(200, 150, "moved over the program's window without the focus")
+            self.assertTrue(self.screen.pointer_shown(), "the pointer shows over the window without the focus")
+            check_same("picture", before, shown("moved_over_the_window_without_the_focus"))
+            program.focus()
+            wait_for("the focused program did not hold the pointer at the centre, hidden",
+                     lambda: self.screen.pointer() == centre and not self.screen.pointer_shown())
+            program.frames.wait(harness.FRAMES_PER_PRESS, "with the focus back", program.no_more_frames)
+            check_same("picture", before, shown("with_the_focus_back"))
+            program.turn(60, -40)
+            check_differ("picture", before, shown("turned"))
+
+
 class StartsAsConfigured(ProgramTest):
     """Start-up as the settings file asks for it: the window titled
     Ghosttrail with the configured client area at the screen's corner and
@@ -198,6 +239,17 @@ class KeysShowOnCaptures(ProgramTest):
         check_sparser(wireframe, still)
         check_same("picture", still, filled_again)
         program.end_with_escape()
+
+
+class MouseLooksOnlyWithTheFocus(ProgramTest):
+    """The mouse turns the view only while the program's window has the
+    keyboard focus (see check_mouse_look_only_with_the_focus)."""
+
+    def test_focus_away_and_back(self):
+        program = self.start(self.scratch())
+        self.check_mouse_look_only_with_the_focus(program)
+        program.end_with_escape()
+        self.assertEqual(program.standard_error(), "")
 
 
 class QuickTapsReachSlowFrames(ProgramTest):
