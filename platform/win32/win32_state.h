@@ -22,6 +22,16 @@ struct Win32State {
     // What the window procedure made of the messages it was given, waiting
     // for peekMessage.
     std::deque<WindowMessage> received;
+    // The mouse look's pointer: the point it is held at, whether it was
+    // put there while the window had the focus and the window still has
+    // it; the display count as the program set it, and the ShowCursor calls
+    // lent on top of it while the window lacks the focus, so that the
+    // pointer shows over the window then.
+    int pointerX = 0;
+    int pointerY = 0;
+    bool pointerHeld = false;
+    int pointerCount = 0;
+    int lentShows = 0;
 };
 
 extern Win32State win32;

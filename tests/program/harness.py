@@ -271,6 +271,16 @@ class Screen:
         self.display.sync()
         self.button_held = down
 
+    def middle_click(self):
+        """A click of the middle button where the pointer is: the program
+        has no use for that button, but a window system that activates a
+        window on a click (Wine's, without a window manager) does."""
+        self.display.xtest_fake_input(X.ButtonPress, 2)
+        self.display.sync()
+        time.sleep(PRESS_SECONDS)
+        self.display.xtest_fake_input(X.ButtonRelease, 2)
+        self.display.sync()
+
 
 class Frames:
     """Counts the frames presented into a window. Each present repaints the

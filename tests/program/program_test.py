@@ -90,16 +90,15 @@ class ProgramTest(unittest.TestCase):
         raise HarnessError("the model still turned after five stops")
 
 
-    def check_mouse_look_only_with_the_focus(self, program):
-        """The model stopped in the passes' mode and the camera reset, then
+    def check_mouse_look_only_with_the_focus(self, program, click_to_focus=False):
+        """In the passes' mode, the model stopped and the camera reset, then
         another program's window takes the focus: the pointer is the
         desktop's, stays where it is moved, shows over the program's window
         too, and the picture does not turn. With the focus back the pointer
         is put at the centre of the 800 x 600 settings and hidden, the
-        picture still unturned, and the mouse turns it again."""
-        program.focus()
-        program.press("space")
-        program.press("space")
+        picture still unturned, and the mouse turns it again. Where a window
+        takes the focus back from a click (click_to_focus: Wine), a middle
+        click over the window gives it."""
         self.stop_turning(program)
         program.press("r")
         centre = (400, 300)
@@ -123,6 +122,8 @@ class ProgramTest(unittest.TestCase):
             self.assertTrue(self.screen.pointer_shown(), "the pointer shows over the window without the focus")
             check_same("picture", before, shown("moved_over_the_window_without_the_focus"))
             program.focus()
+            if click_to_focus:
+                self.screen.middle_click()
             wait_for("the focused program did not hold the pointer at the centre, hidden",
                      lambda: self.screen.pointer() == centre and not self.screen.pointer_shown())
             program.frames.wait(harness.FRAMES_PER_PRESS, "with the focus back", program.no_more_frames)
@@ -247,7 +248,9 @@ class MouseLooksOnlyWithTheFocus(ProgramTest):
 
     def test_focus_away_and_back(self):
         program = self.start(self.scratch())
-        self.check_mouse_look_only_with_the_focus(program)
+        program.press("space")
+        program.press("space")
+        self.check_mouse_look_only_with_the_focus(program, click_to_focus=True)
         program.end_with_escape()
         self.assertEqual(program.standard_error(), "")
 
@@ -698,7 +701,9 @@ class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
     lacks, so the program reports the failed mode change and asks whether to
     go on in a window; Yes opens a window titled Ghosttrail with an 800 x 600
     client area. Space and F write a capture of that size with the model
-    drawn, and Escape ends the program with 0."""
+    drawn; the mouse turns the view only while the window has the focus (see
+    check_mouse_look_only_with_the_focus); and Escape ends the program with
+    0."""
 
     def test_under_wine(self):
         folder = self.scratch("width = 800\nheight = 600\ncolorbit = 32\nfullscreen = maybe\n")
@@ -708,6 +713,8 @@ class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
         self.assertEqual(program.client_geometry()[2:], (800, 600), "the client area")
         program.press("space")
         check_lit("picture", program.capture("picture"))
+        program.press("space")
+        self.check_mouse_look_only_with_the_focus(program, click_to_focus=True)
         program.end_with_escape()
 
 
