@@ -106,28 +106,35 @@ class ProgramTest(unittest.TestCase):
         def shown(name):
             return harness.Capture(name, 800, 600, program.picture().tobytes())
 
-        def moved_to(x, y, what):
-            self.screen.move_pointer(x, y)
+        def unturned(step, what):
+            """The picture before the step, and after it once the program
+            has presented frames, look the same: each step is compared
+            alone, so that a rotation too slow to see cannot add up."""
+            before = shown(f"before_{what}")
+            step()
             program.frames.wait(harness.FRAMES_PER_PRESS, what, program.no_more_frames)
+            check_same("picture", before, shown(what.replace(" ", "_")))
+            return before
+
+        def moved_to(x, y, what):
+            unturned(lambda: self.screen.move_pointer(x, y), what)
             self.assertEqual(self.screen.pointer(), (x, y), f"the pointer {what}")
 
-        before = shown("before")
         with self.screen.other_window(850, 650, 400, 300) as other:
             self.screen.focus(other)
             wait_for("the pointer did not show over the program's window once another had the focus",
                      self.screen.pointer_shown)
             moved_to(1100, 800, "moved over the other window")
-            check_same("picture", before, shown("moved_over_the_other_window"))
-            moved_to(200, 150, "moved over the program's window without the focus")
+            moved_to(200, 150, "moved over the window without the focus")
             self.assertTrue(self.screen.pointer_shown(), "the pointer shows over the window without the focus")
-            check_same("picture", before, shown("moved_over_the_window_without_the_focus"))
-            program.focus()
-            if click_to_focus:
-                self.screen.middle_click()
-            wait_for("the focused program did not hold the pointer at the centre, hidden",
-                     lambda: self.screen.pointer() == centre and not self.screen.pointer_shown())
-            program.frames.wait(harness.FRAMES_PER_PRESS, "with the focus back", program.no_more_frames)
-            check_same("picture", before, shown("with_the_focus_back"))
+
+            def focus_back():
+                program.focus()
+                if click_to_focus:
+                    self.screen.middle_click()
+                wait_for("the focused program did not hold the pointer at the centre, hidden",
+                         lambda: self.screen.pointer() == centre and not self.screen.pointer_shown())
+            before = unturned(focus_back, "with the focus back")
             program.turn(60, -40)
             check_differ("picture", before, shown("turned"))
 
