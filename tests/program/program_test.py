@@ -90,6 +90,19 @@ class ProgramTest(unittest.TestCase):
         raise HarnessError("the model still turned after five stops")
 
 
+    def turned(self, program, before, picture):
+        """The mouse moved by (60, -40), then picture(). On X11 the program
+        puts the pointer back at the centre right after reading it, and a
+        move that lands in between is lost (a busy machine's scheduler may
+        put it there); so a turn that changed nothing from before is tried
+        again."""
+        for _ in range(3):
+            program.turn(60, -40)
+            turned = picture()
+            if not looks_same("picture", before, turned):
+                break
+        return turned
+
     def check_mouse_look_only_with_the_focus(self, program, click_to_focus=False):
         """In the passes' mode, the model stopped and the camera reset, then
         another program's window takes the focus: the pointer is the
@@ -135,8 +148,7 @@ class ProgramTest(unittest.TestCase):
                 wait_for("the focused program did not hold the pointer at the centre, hidden",
                          lambda: self.screen.pointer() == centre and not self.screen.pointer_shown())
             before = unturned(focus_back, "with the focus back")
-            program.turn(60, -40)
-            check_differ("picture", before, shown("turned"))
+            check_differ("picture", before, self.turned(program, before, lambda: shown("turned")))
 
 
 class StartsAsConfigured(ProgramTest):
@@ -481,22 +493,14 @@ class OnWaylandAsOnX11(ProgramTest):
     def still_and_turned(self, program):
         """After a click on the window, the model stopped in the passes'
         mode, the angles and the camera put back by R, captured; then turned
-        by the mouse, captured. The program runs on. On X11 the program puts
-        the pointer back at the centre right after reading it, and a move
-        that lands in between is lost (a busy machine's scheduler may put it
-        there); so a turn that changed nothing is tried again."""
+        by the mouse, captured. The program runs on."""
         program.wait_until_drawn()
         program.click()
         program.press("space")
         program.press("space")
         self.stop_turning(program)
-        for _ in range(3):
-            still = program.capture_after("r", "still")
-            program.turn(60, -40)
-            turned = program.capture("turned")
-            if not looks_same("picture", still, turned):
-                break
-        return still, turned
+        still = program.capture_after("r", "still")
+        return still, self.turned(program, still, lambda: program.capture("turned"))
 
     def leak_check_on_wayland(self):
         """The sanitizer build's leak check, less what SDL 2.26's Wayland
