@@ -12,9 +12,8 @@
 #include "platform/backend.h"
 #include "platform/win32/win32_state.h"
 
-// The program's one window is the foreground window: its input is the
-// keyboard's. Message boxes are the program's too, but no frame runs while
-// one is up.
+// The keyboard's input goes to the foreground window. The program has one
+// window besides its message boxes, and no frame runs while a box is up.
 static bool windowHasFocus()
 {
     HWND foreground = GetForegroundWindow();
