@@ -103,11 +103,13 @@ class ProgramTest(unittest.TestCase):
                 break
         return turned
 
-    def check_mouse_look_only_with_the_focus(self, program, click_to_focus=False):
-        """In the passes' mode, the model stopped and the camera reset, then
-        another program's window takes the focus: the pointer is the
-        desktop's, stays where it is moved, shows over the program's window
-        too, and the picture does not turn. With the focus back the pointer
+    def check_input_only_with_the_focus(self, program, click_to_focus=False):
+        """In the passes' mode, the model stopped and the camera reset, H
+        held for the help, then another program's window takes the focus
+        and H goes up there: the program lets go of H, and the help goes.
+        Without the focus the pointer is the desktop's, stays where it is
+        moved, shows over the program's window too, and the picture does
+        not turn. With the focus back the pointer
         is put at the centre of the 800 x 600 settings and hidden, the
         picture still unturned, and the mouse turns it again. Where a window
         takes the focus back from a click (click_to_focus: Wine), a middle
@@ -134,9 +136,16 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(self.screen.pointer(), (x, y), f"the pointer {what}")
 
         with self.screen.other_window(850, 650, 400, 300) as other:
+            still = shown("still")
+            program.key_down("h")
+            program.keep_down(0, "H")
+            check_differ("panel", still, shown("help"))
             self.screen.focus(other)
+            self.screen.key_up("h")
             wait_for("the pointer did not show over the program's window once another had the focus",
                      self.screen.pointer_shown)
+            program.frames.wait(harness.FRAMES_PER_PRESS, "without the focus", program.no_more_frames)
+            check_same("picture", still, shown("help_let_go"))
             moved_to(1100, 800, "moved over the other window")
             moved_to(200, 150, "moved over the window without the focus")
             self.assertTrue(self.screen.pointer_shown(), "the pointer shows over the window without the focus")
@@ -261,15 +270,16 @@ class KeysShowOnCaptures(ProgramTest):
         program.end_with_escape()
 
 
-class MouseLooksOnlyWithTheFocus(ProgramTest):
+class TakesMouseAndKeysOnlyWithTheFocus(ProgramTest):
     """The mouse turns the view only while the program's window has the
-    keyboard focus (see check_mouse_look_only_with_the_focus)."""
+    keyboard focus, and a key held as the focus goes is let go (see
+    check_input_only_with_the_focus)."""
 
     def test_focus_away_and_back(self):
         program = self.start(self.scratch())
         program.press("space")
         program.press("space")
-        self.check_mouse_look_only_with_the_focus(program, click_to_focus=True)
+        self.check_input_only_with_the_focus(program)
         program.end_with_escape()
         self.assertEqual(program.standard_error(), "")
 
@@ -712,9 +722,9 @@ class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
     lacks, so the program reports the failed mode change and asks whether to
     go on in a window; Yes opens a window titled Ghosttrail with an 800 x 600
     client area. Space and F write a capture of that size with the model
-    drawn; the mouse turns the view only while the window has the focus (see
-    check_mouse_look_only_with_the_focus); and Escape ends the program with
-    0."""
+    drawn; the mouse turns the view only while the window has the focus,
+    and a key held as the focus goes is let go (see
+    check_input_only_with_the_focus); and Escape ends the program with 0."""
 
     def test_under_wine(self):
         folder = self.scratch("width = 800\nheight = 600\ncolorbit = 32\nfullscreen = maybe\n")
@@ -725,7 +735,7 @@ class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
         program.press("space")
         check_lit("picture", program.capture("picture"))
         program.press("space")
-        self.check_mouse_look_only_with_the_focus(program, click_to_focus=True)
+        self.check_input_only_with_the_focus(program, click_to_focus=True)
         program.end_with_escape()
 
 
