@@ -16,10 +16,10 @@ static void askFullscreen()
                                           MessageButtons::YesNo, MessageIcon::Question)
                          : showMessageBox("Cela obrazovka?", "Nastavenie obrazovky (pocas behu pomocou F1)",
                                           MessageButtons::YesNo, MessageIcon::Question);
-    // A question left unanswered (it could not be shown) counts as No: a
-    // window leaves the desktop as it is and can still go fullscreen on F1.
-    if (answer != MessageAnswer::Yes)
-        settings.fullscreen = false;
+    // Yes is fullscreen even after an earlier "fullscreen = no" line. A
+    // question left unanswered (it could not be shown) counts as No: a window
+    // leaves the desktop as it is and can still go fullscreen on F1.
+    settings.fullscreen = answer == MessageAnswer::Yes;
 }
 
 static bool openFromSettings()

@@ -189,6 +189,44 @@ TEST_F(MainLoopTest, MissingSettingsAskAboutFullscreen)
     EXPECT_EQ(script.createdWindows[0].height, 600);
 }
 
+// The answer decides, whatever the file said before it asked. The display
+// is scripted to refuse every mode, so a fullscreen start shows as the mode's
+// refusal and the question whether to go on in a window.
+TEST_F(MainLoopTest, TheAnswerToTheQuestionDecidesFullscreen)
+{
+    struct Case {
+        const char* settings;
+        MessageAnswer answer;
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {"fullscreen=no\nfullscreen=maybe\n", MessageAnswer::Yes, true},
+        {"fullscreen=maybe\nfullscreen=no\n", MessageAnswer::Yes, true},
+        {"fullscreen=yes\nfullscreen=maybe\n", MessageAnswer::No, false},
+        {"fullscreen=maybe\n", MessageAnswer::Yes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        resetProgramRecords();
+        script = PlatformScript{};
+        script.displayChange = DisplayChange::BadMode;
+        writeSettings(c.settings);
+        script.answers = {c.answer, MessageAnswer::Yes};
+        script.messages = {key(MessageKind::KeyDown, vk::Escape)};
+        EXPECT_EQ(runProgram(), 0);
+        std::vector<std::string> texts;
+        for (const RecordedMessageBox& box : script.messageBoxes)
+            texts.push_back(box.text);
+        const std::string question = "Would You Like To Run In Fullscreen Mode?";
+        const std::vector<std::string> fullscreenStart{
+            question, "The graphics mode is not supported.",
+            "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?"};
+        EXPECT_EQ(texts, c.fullscreen ? fullscreenStart : std::vector<std::string>{question});
+        ASSERT_EQ(script.createdWindows.size(), 1u);
+        EXPECT_FALSE(script.createdWindows[0].fullscreen);
+    }
+}
+
 TEST_F(MainLoopTest, UnshownFullscreenQuestionRunsInAWindow)
 {
     ScratchFolder::remove("data/init.txt");

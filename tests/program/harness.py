@@ -595,18 +595,42 @@ def running(screen, command, folder, **options):
 WESTON_WINDOW = "Weston Compositor - screen0"
 
 
+class Compositor(dict):
+    """What a program's environment needs to be shown in a compositor, and
+    the compositor's process, for the faults a compositor may have."""
+
+    def __init__(self, process, environment):
+        super().__init__(environment)
+        self.process = process
+
+    def stop(self):
+        """Stops it as SIGSTOP does: it takes connections and answers none."""
+        os.kill(self.process.pid, signal.SIGSTOP)
+
+    def go_away(self):
+        end_process_group(self.process)
+
+
 @contextlib.contextmanager
-def compositor(*backend, screen=None):
+def compositor(*backend, screen=None, key_repeats=False):
     """weston, the Wayland compositor, for the length of a with block: the
     backend options given and tests/program/weston.ini. Yields what a
-    program's environment needs to be shown there. It has a runtime folder
+    program's environment needs to be shown there (a Compositor). It has a runtime folder
     of its own for its socket and a process group of its own, which ends
     with it, its shell's client included. Shown on a screen (its X11
     backend), its window is waited for and given the keyboard's focus, as a
-    desktop's compositor has it before any program starts."""
+    desktop's compositor has it before any program starts. A compositor
+    stopped by the test goes on before it is ended. Its keyboard repeats,
+    at weston's own rate and delay, only where key_repeats asks for it."""
     folder = tempfile.mkdtemp(prefix="ghosttrail-weston-")
     socket = "wayland-ghosttrail"
     configuration = os.path.join(os.path.dirname(os.path.abspath(__file__)), "weston.ini")
+    if key_repeats:
+        with open(configuration) as file:
+            settings = file.read()
+        configuration = os.path.join(folder, "weston.ini")
+        with open(configuration, "w") as file:
+            file.write(settings.replace("\nrepeat-rate=0\n", "\n"))
     log = tempfile.TemporaryFile()
     weston = subprocess.Popen(["weston", f"--socket={socket}", f"--config={configuration}", *backend],
                               env=dict(os.environ, XDG_RUNTIME_DIR=folder), stdout=log, stderr=log,
@@ -626,8 +650,10 @@ def compositor(*backend, screen=None):
         if screen:
             screen.focus(wait_for("weston showed no window", lambda: screen.shown(WESTON_WINDOW),
                                   explain=what_weston_said)[0])
-        yield {"XDG_RUNTIME_DIR": folder, "WAYLAND_DISPLAY": socket, "SDL_VIDEODRIVER": "wayland"}
+        yield Compositor(weston, {"XDG_RUNTIME_DIR": folder, "WAYLAND_DISPLAY": socket, "SDL_VIDEODRIVER": "wayland"})
     finally:
+        if weston.poll() is None:
+            os.kill(weston.pid, signal.SIGCONT)
         end_process_group(weston)
         log.close()
         shutil.rmtree(folder, ignore_errors=True)
