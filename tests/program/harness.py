@@ -26,7 +26,7 @@ import unittest
 from PIL import Image, ImageChops
 from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
 from Xlib.xobject import drawable
-from Xlib.ext import damage
+from Xlib.ext import damage, xfixes
 
 # Every wait for the program ends after this many seconds: it starts slowly
 # under the sanitizers, the more so on a machine of two busy cores.
@@ -77,10 +77,11 @@ class Screen:
         if name is None:
             require_private_screen()
         self.display = xdisplay.Display(name)
-        for extension in ("XTEST", "DAMAGE"):
+        for extension in ("XTEST", "DAMAGE", xfixes.extname):
             if not self.display.has_extension(extension):
                 raise HarnessError(f"the X server {os.environ['DISPLAY']} lacks the {extension} extension")
         self.display.damage_query_version()
+        self.display.xfixes_query_version()
         self.root = self.display.screen().root
         self.net_wm_name = self.display.intern_atom("_NET_WM_NAME")
         self.net_wm_pid = self.display.intern_atom("_NET_WM_PID")
@@ -243,10 +244,42 @@ class Screen:
         self.display.xtest_fake_input(X.MotionNotify, x=x, y=y)
         self.display.sync()
 
+    def pointer_shown(self):
+        """Whether the pointer shows where it is: the cursor the server
+        draws there has a pixel that is not transparent."""
+        image = self.display.xfixes_get_cursor_image(self.root)
+        return any(pixel >> 24 for pixel in image.cursor_image)
+
+    @contextlib.contextmanager
+    def other_window(self, left, top, width, height):
+        """Another program's window, shown at the place given for the length
+        of a with block."""
+        screen = self.display.screen()
+        window = self.root.create_window(left, top, width, height, 0, screen.root_depth,
+                                         background_pixel=screen.white_pixel)
+        window.set_wm_name("Another program")
+        window.map()
+        self.display.sync()
+        try:
+            yield window
+        finally:
+            window.destroy()
+            self.display.sync()
+
     def left_button(self, down):
         self.display.xtest_fake_input(X.ButtonPress if down else X.ButtonRelease, 1)
         self.display.sync()
         self.button_held = down
+
+    def middle_click(self):
+        """A click of the middle button where the pointer is: the program
+        has no use for that button, but a window system that activates a
+        window on a click (Wine's, without a window manager) does."""
+        self.display.xtest_fake_input(X.ButtonPress, 2)
+        self.display.sync()
+        time.sleep(PRESS_SECONDS)
+        self.display.xtest_fake_input(X.ButtonRelease, 2)
+        self.display.sync()
 
 
 class Frames:

@@ -117,6 +117,76 @@ class ProgramTest(unittest.TestCase):
         raise HarnessError("the model still turned after five stops")
 
 
+    def turned(self, program, before, picture):
+        """The mouse moved by (60, -40), then picture(). On X11 the program
+        puts the pointer back at the centre right after reading it, and a
+        move that lands in between is lost (a busy machine's scheduler may
+        put it there); so a turn that changed nothing from before is tried
+        again."""
+        for _ in range(3):
+            program.turn(60, -40)
+            turned = picture()
+            if not looks_same("picture", before, turned):
+                break
+        return turned
+
+    def check_input_only_with_the_focus(self, program, click_to_focus=False):
+        """In the passes' mode, the model stopped and the camera reset, H
+        held for the help, then another program's window takes the focus
+        and H goes up there: the program lets go of H, and the help goes.
+        Without the focus the pointer is the desktop's, stays where it is
+        moved, shows over the program's window too, and the picture does
+        not turn. With the focus back the pointer
+        is put at the centre of the 800 x 600 settings and hidden, the
+        picture still unturned, and the mouse turns it again. Where a window
+        takes the focus back from a click (click_to_focus: Wine), a middle
+        click over the window gives it."""
+        self.stop_turning(program)
+        program.press("r")
+        centre = (400, 300)
+
+        def shown(name):
+            return harness.Capture(name, 800, 600, program.picture().tobytes())
+
+        def unturned(step, what):
+            """The picture before the step, and after it once the program
+            has presented frames, look the same: each step is compared
+            alone, so that a rotation too slow to see cannot add up."""
+            before = shown(f"before_{what}")
+            step()
+            program.frames.wait(harness.FRAMES_PER_PRESS, what, program.no_more_frames)
+            check_same("picture", before, shown(what.replace(" ", "_")))
+            return before
+
+        def moved_to(x, y, what):
+            unturned(lambda: self.screen.move_pointer(x, y), what)
+            self.assertEqual(self.screen.pointer(), (x, y), f"the pointer {what}")
+
+        with self.screen.other_window(850, 650, 400, 300) as other:
+            still = shown("still")
+            program.key_down("h")
+            program.keep_down(0, "H")
+            check_differ("panel", still, shown("help"))
+            self.screen.focus(other)
+            self.screen.key_up("h")
+            wait_for("the pointer did not show over the program's window once another had the focus",
+                     self.screen.pointer_shown)
+            program.frames.wait(harness.FRAMES_PER_PRESS, "without the focus", program.no_more_frames)
+            check_same("picture", still, shown("help_let_go"))
+            moved_to(1100, 800, "moved over the other window")
+            moved_to(200, 150, "moved over the window without the focus")
+            self.assertTrue(self.screen.pointer_shown(), "the pointer shows over the window without the focus")
+
+            def focus_back():
+                program.focus()
+                if click_to_focus:
+                    self.screen.middle_click()
+                wait_for("the focused program did not hold the pointer at the centre, hidden",
+                         lambda: self.screen.pointer() == centre and not self.screen.pointer_shown())
+            before = unturned(focus_back, "with the focus back")
+            check_differ("picture", before, self.turned(program, before, lambda: shown("turned")))
+
+
 class StartsAsConfigured(ProgramTest):
     """Start-up as the settings file asks for it: the window titled
     Ghosttrail with the configured client area at the screen's corner and
@@ -225,6 +295,20 @@ class KeysShowOnCaptures(ProgramTest):
         check_sparser(wireframe, still)
         check_same("picture", still, filled_again)
         program.end_with_escape()
+
+
+class TakesMouseAndKeysOnlyWithTheFocus(ProgramTest):
+    """The mouse turns the view only while the program's window has the
+    keyboard focus, and a key held as the focus goes is let go (see
+    check_input_only_with_the_focus)."""
+
+    def test_focus_away_and_back(self):
+        program = self.start(self.scratch())
+        program.press("space")
+        program.press("space")
+        self.check_input_only_with_the_focus(program)
+        program.end_with_escape()
+        self.assertEqual(program.standard_error(), "")
 
 
 class QuickTapsReachSlowFrames(ProgramTest):
@@ -532,22 +616,14 @@ class OnWaylandAsOnX11(ProgramTest):
     def still_and_turned(self, program):
         """After a click on the window, the model stopped in the passes'
         mode, the angles and the camera put back by R, captured; then turned
-        by the mouse, captured. The program runs on. On X11 the program puts
-        the pointer back at the centre right after reading it, and a move
-        that lands in between is lost (a busy machine's scheduler may put it
-        there); so a turn that changed nothing is tried again."""
+        by the mouse, captured. The program runs on."""
         program.wait_until_drawn()
         program.click()
         program.press("space")
         program.press("space")
         self.stop_turning(program)
-        for _ in range(3):
-            still = program.capture_after("r", "still")
-            program.turn(60, -40)
-            turned = program.capture("turned")
-            if not looks_same("picture", still, turned):
-                break
-        return still, turned
+        still = program.capture_after("r", "still")
+        return still, self.turned(program, still, lambda: program.capture("turned"))
 
     def test_as_on_x11(self):
         program = self.start(self.scratch())
@@ -1027,7 +1103,9 @@ class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
     lacks, so the program reports the failed mode change and asks whether to
     go on in a window; Yes opens a window titled Ghosttrail with an 800 x 600
     client area. Space and F write a capture of that size with the model
-    drawn, and Escape ends the program with 0."""
+    drawn; the mouse turns the view only while the window has the focus,
+    and a key held as the focus goes is let go (see
+    check_input_only_with_the_focus); and Escape ends the program with 0."""
 
     def test_under_wine(self):
         folder = self.scratch("width = 800\nheight = 600\ncolorbit = 32\nfullscreen = maybe\n")
@@ -1037,6 +1115,8 @@ class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
         self.assertEqual(program.client_geometry()[2:], (800, 600), "the client area")
         program.press("space")
         check_lit("picture", program.capture("picture"))
+        program.press("space")
+        self.check_input_only_with_the_focus(program, click_to_focus=True)
         program.end_with_escape()
 
 
