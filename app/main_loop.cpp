@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include <optional>
+
 #include "app/render_window.h"
 #include "app/settings_file.h"
 #include "app/window_procedure.h"
@@ -14,10 +16,10 @@ static void askFullscreen()
                                           MessageButtons::YesNo, MessageIcon::Question)
                          : showMessageBox("Cela obrazovka?", "Nastavenie obrazovky (pocas behu pomocou F1)",
                                           MessageButtons::YesNo, MessageIcon::Question);
-    // A question left unanswered (it could not be shown) counts as No: a
-    // window leaves the desktop as it is and can still go fullscreen on F1.
-    if (answer != MessageAnswer::Yes)
-        settings.fullscreen = false;
+    // Yes is fullscreen even after an earlier "fullscreen = no" line. A
+    // question left unanswered (it could not be shown) counts as No: a window
+    // leaves the desktop as it is and can still go fullscreen on F1.
+    settings.fullscreen = answer == MessageAnswer::Yes;
 }
 
 static bool openFromSettings()
@@ -35,6 +37,16 @@ static bool rebuildToggled()
     return openFromSettings();
 }
 
+// A key or button that goes down after a key-up the next frame is still to
+// see waits for that frame: so every frame sees the keys as they were at one
+// moment, and a key tapped twice between two frames acts twice.
+static bool waitsForNextFrame(const WindowMessage& message)
+{
+    const bool press = message.kind == MessageKind::KeyDown || message.kind == MessageKind::LButtonDown ||
+                       message.kind == MessageKind::RButtonDown;
+    return press && keyUpsHeldBack();
+}
+
 int runProgram()
 {
     if (readSettings())
@@ -43,13 +55,17 @@ int runProgram()
         return 0;
 
     WindowMessage message;
+    std::optional<WindowMessage> afterFrame;
     bool quit = false;
     for (;;) {
-        if (peekMessage(message)) {
+        if (!afterFrame && peekMessage(message)) {
             if (message.kind == MessageKind::Quit)
                 break;
-            handleWindowMessage(message);
-            continue;
+            if (!waitsForNextFrame(message)) {
+                handleWindowMessage(message);
+                continue;
+            }
+            afterFrame = message;
         }
 
         if (renderWindow.active && scene)
@@ -65,6 +81,10 @@ int runProgram()
                 return 0;
         }
         keysSeenByFrame();
+        if (afterFrame) {
+            handleWindowMessage(*afterFrame);
+            afterFrame.reset();
+        }
         if (quit) {
             message = WindowMessage{MessageKind::Quit, 0, 0, 0};
             break;

@@ -3,18 +3,16 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/files.h"
 
-// The file is read in pieces of at most this many characters; a longer line
-// is split and each piece read as a line of its own.
-constexpr int pieceLength = 99;
 // A settings file is a few lines. Only its first megabyte is read, so a file
 // that grows without end cannot hold up the start; a line that the limit
 // cuts is dropped, since its start alone could read as another value
-// ("width=640" cut to "width=64").
+// ("width=640" cut to "width=64"). Below the limit a line is read whole,
+// however long: a piece of it read as a line of its own would let a setting
+// inside a comment take effect, or spaces cut a number.
 constexpr size_t maxSettingsBytes = size_t{1} << 20;
 
 // A decimal integer: a sign, digits up to the first other character; no
@@ -34,10 +32,10 @@ static int32_t readInteger(const std::string& text)
     return static_cast<int32_t>(value);
 }
 
-static void splitKeyValue(const char* piece, std::string& key, std::string& value)
+static void splitKeyValue(const char* line, std::string& key, std::string& value)
 {
     bool inValue = false;
-    for (const char* c = piece; *c != '\0' && *c != '\n' && *c != '/'; ++c) {
+    for (const char* c = line; *c != '\0' && *c != '\n' && *c != '/'; ++c) {
         if (*c == ' ' || *c == '\t')
             continue;
         if (*c == '=') {
@@ -51,29 +49,29 @@ static void splitKeyValue(const char* piece, std::string& key, std::string& valu
             c = static_cast<char>(c - 'A' + 'a');
 }
 
-// As fgets(piece, pieceLength + 1, file) does, but taking at most `left`
-// bytes, counted whatever they hold (NUL bytes included).
-static bool readPiece(FILE* file, char (&piece)[pieceLength + 1], size_t& left)
+// One line with its line feed, taking at most `left` bytes, counted whatever
+// they hold (NUL bytes included).
+static bool readLine(FILE* file, std::string& line, size_t& left)
 {
-    size_t length = 0;
-    while (length < pieceLength && left > 0) {
+    line.clear();
+    while (left > 0) {
         const int c = std::getc(file);
         if (c == EOF)
             break;
         --left;
-        piece[length++] = static_cast<char>(c);
+        line += static_cast<char>(c);
         if (c == '\n')
             break;
     }
-    piece[length] = '\0';
-    return length > 0;
+    return !line.empty();
 }
 
-static void applyPiece(const char* piece, Settings& into, bool& askFullscreen)
+// The line is read as text: a NUL byte ends it, as it ends what fgets reads.
+static void applyLine(const char* line, Settings& into, bool& askFullscreen)
 {
     std::string key;
     std::string value;
-    splitKeyValue(piece, key, value);
+    splitKeyValue(line, key, value);
 
     if (key == "width") {
         into.width = readInteger(value);
@@ -107,13 +105,13 @@ static void applyPiece(const char* piece, Settings& into, bool& askFullscreen)
 bool readSettingsStream(FILE* file, Settings& into)
 {
     bool askFullscreen = false;
-    char piece[pieceLength + 1];
+    std::string line;
     size_t left = maxSettingsBytes;
-    while (left > 0 && readPiece(file, piece, left)) {
-        const bool cutByTheLimit = left == 0 && std::strchr(piece, '\n') == nullptr && std::getc(file) != EOF;
+    while (left > 0 && readLine(file, line, left)) {
+        const bool cutByTheLimit = left == 0 && line.back() != '\n' && std::getc(file) != EOF;
         if (cutByTheLimit)
             break;
-        applyPiece(piece, into, askFullscreen);
+        applyLine(line.c_str(), into, askFullscreen);
     }
     // A file that cannot be read counts as missing.
     if (std::ferror(file))

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 // Files by name, where the operating systems differ.
 
@@ -16,8 +18,6 @@ FILE* openFileForReading(const char* path);
 FILE* createNewFile(const char* path);
 // Removes a file or a link; never a folder.
 void removeFile(const char* path);
-// Renames from over to, replacing a file under that name.
-bool replaceFile(const char* from, const char* to);
 
 enum class RenameResult { Renamed, NameTaken, Failed };
 // Renames from to a name nothing stands under yet, in one step, so that a
@@ -25,5 +25,18 @@ enum class RenameResult { Renamed, NameTaken, Failed };
 // when something is there.
 RenameResult renameToFreeName(const char* from, const char* to);
 
-// This process's id: files named after it belong to it alone.
-unsigned long currentProcessId();
+// What stood under a name when it was looked at, to be told apart from
+// whatever another process puts there later.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t number = 0;
+};
+// What stands under the name when this process may replace it: a file or a
+// link, never a folder, and where files have owners one of this process's
+// user. Another user's file is left alone even where the folder's rights
+// would let it be replaced.
+std::optional<FileIdentity> replaceableEntry(const char* path);
+// Renames from over to, provided what stands there is still the entry seen:
+// one that another process put there meanwhile is never replaced. False, with
+// from left as it was, when it is not or the rename fails.
+bool replaceEntry(const char* from, const char* to, const FileIdentity& seen);

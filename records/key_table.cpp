@@ -6,17 +6,21 @@ KeyEvents keyEvents{};
 void pressKey(size_t code)
 {
     keyTable[code] = true;
-    keyEvents.downSinceFrame[code] = true;
+    keyEvents.downSinceFrame = true;
     keyEvents.upHeldBack[code] = false;
 }
 
 void releaseKey(size_t code)
 {
-    if (keyEvents.downSinceFrame[code])
+    if (keyEvents.downSinceFrame) {
         keyEvents.upHeldBack[code] = true;
-    else
+        keyEvents.anyUpHeldBack = true;
+    } else {
         keyTable[code] = false;
+    }
 }
+
+bool keyUpsHeldBack() { return keyEvents.anyUpHeldBack; }
 
 void keysSeenByFrame()
 {

@@ -9,12 +9,16 @@ using KeyTable = std::array<bool, 256>;
 
 extern KeyTable keyTable;
 
-// Key-downs and key-ups arrive between frames. A tap whose down and up both
-// come before the next frame would leave nothing for that frame to read, so
-// the up of a key that no frame has seen down yet is held back until one
-// has. A key held across frames goes up at its key-up, as it always did.
+// Key-downs and key-ups arrive between frames, and a frame must see every
+// key tapped since the last one together with the keys that were held when
+// it went down: L tapped while Control is held is Control+L even when both
+// go up before the next frame. So once a key has gone down since the last
+// frame, every key-up is held back until a frame has seen the keys. A key
+// held across frames, let go before anything else went down, goes up at
+// its key-up, as it always did.
 struct KeyEvents {
-    std::array<bool, 256> downSinceFrame{};
+    bool downSinceFrame = false;
+    bool anyUpHeldBack = false;
     std::array<bool, 256> upHeldBack{};
 };
 
@@ -22,6 +26,10 @@ extern KeyEvents keyEvents;
 
 void pressKey(size_t code);
 void releaseKey(size_t code);
+// Whether a key-up waits for the next frame. A key-down that comes after
+// it belongs to a later moment than the one the frame will see, so the
+// main loop lets it wait for the frame as well.
+bool keyUpsHeldBack();
 // Called once the main loop has been through a frame: the key-ups held back
 // take effect now.
 void keysSeenByFrame();

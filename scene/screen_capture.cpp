@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
+#include <random>
 #include <string>
 
 #include "platform/files.h"
@@ -25,39 +27,27 @@ std::string captureName(int index)
 
 constexpr int lastCaptureIndex = captureNameCount - 1;
 
-// The first index from `from` on whose name does not open for reading; the
-// last index when all are taken.
-int firstFreeCaptureIndex(int from)
-{
-    for (int index = from; index < lastCaptureIndex; ++index)
-        // A folder opens too, so it counts as taken: no file can replace it.
-        if (!opensForReading(captureName(index).c_str()))
-            return index;
-    return lastCaptureIndex;
-}
-
 // Gives the finished file the first free capture name. Another copy of the
 // program may take the same name meanwhile: its capture is never replaced,
-// this one moves on to the next free name. A name taken by something that
-// does not open for reading counts as free, and with all names taken
-// screen98.raw is replaced.
+// this one moves on to the next name, as it does after a rename that fails
+// for any other reason.
 bool claimCaptureName(const std::string& partName)
 {
-    for (int index = firstFreeCaptureIndex(0);; index = firstFreeCaptureIndex(index + 1)) {
+    for (int index = 0; index < captureNameCount; ++index) {
         const std::string name = captureName(index);
-        if (index == lastCaptureIndex)
-            return replaceFile(partName.c_str(), name.c_str());
-        switch (renameToFreeName(partName.c_str(), name.c_str())) {
-        case RenameResult::Renamed:
+        const RenameResult renamed = renameToFreeName(partName.c_str(), name.c_str());
+        if (renamed == RenameResult::Renamed)
             return true;
-        case RenameResult::Failed:
-            return false;
-        case RenameResult::NameTaken:
-            if (!opensForReading(name.c_str()))
-                return replaceFile(partName.c_str(), name.c_str());
-            break;
-        }
+        if (renamed == RenameResult::Failed)
+            continue;
+        // Looked at before it is opened, so what is replaced is what was
+        // found unreadable. A folder opens, and is never replaceable anyway.
+        const std::optional<FileIdentity> entry = replaceableEntry(name.c_str());
+        if (entry && (index == lastCaptureIndex || !opensForReading(name.c_str())) &&
+            replaceEntry(partName.c_str(), name.c_str(), *entry))
+            return true;
     }
+    return false;
 }
 
 // The size of the picture in bytes, or 0 when there is nothing to read: a
@@ -77,19 +67,18 @@ size_t pictureBytes(int32_t width, int32_t height)
     return rowBytes * static_cast<size_t>(height);
 }
 
-// The block goes to a temporary file of this process's own and takes a
+// The block goes to a temporary file of this capture's own and takes a
 // capture name only once it is written whole and closed, so a full disk or
 // a failed write never leaves a cut-off capture nor spoils the screen98.raw
-// already there. On failure the temporary file is removed.
+// already there. On failure the temporary file, which this capture made, is
+// removed; nothing else is.
 bool writeWholeCapture(const uint8_t* bytes, size_t count)
 {
+    std::random_device randomness;
     std::string partName;
     FILE* file = nullptr;
     for (int attempt = 0; attempt < temporaryCaptureNameCount && file == nullptr; ++attempt) {
-        partName = temporaryCaptureName(attempt);
-        // What an interrupted capture of an earlier process with this id
-        // left goes; another process's temporary files are left alone.
-        removeFile(partName.c_str());
+        partName = temporaryCaptureName(uint64_t{randomness()} << 32 | randomness());
         file = createNewFile(partName.c_str());
     }
     if (file == nullptr)
@@ -98,16 +87,17 @@ bool writeWholeCapture(const uint8_t* bytes, size_t count)
     const bool closed = std::fclose(file) == 0;
     if (written && closed && claimCaptureName(partName))
         return true;
-    std::remove(partName.c_str());
+    removeFile(partName.c_str());
     return false;
 }
 
 } // namespace
 
-std::string temporaryCaptureName(int attempt)
+std::string temporaryCaptureName(uint64_t randomPart)
 {
-    const std::string owned = "screen.raw." + std::to_string(currentProcessId());
-    return attempt == 0 ? owned + ".part" : owned + "." + std::to_string(attempt) + ".part";
+    char name[40];
+    std::snprintf(name, sizeof name, "screen.raw.%016llx.part", static_cast<unsigned long long>(randomPart));
+    return name;
 }
 
 bool writeScreenCapture(int32_t width, int32_t height)

@@ -4,6 +4,8 @@
 # windows, send key presses to whatever has the focus and switch the display
 # mode; none of that may reach the user's screen or another test's.
 #   on_private_screen.sh command [argument...]
+# SIGINT and SIGTERM go to the command, and the script ends with its exit
+# code once it has ended.
 # PRIVATE_SCREEN_OPTIONS adds options for the X server. The test finds the
 # screen's name in GHOSTTRAIL_PRIVATE_SCREEN as well as in DISPLAY.
 set -uo pipefail
@@ -14,9 +16,12 @@ folder=$(mktemp -d)
 # -noreset: by default the server resets whenever its last client leaves,
 # and a client that connects during the reset is turned away; tests start
 # and end clients all the time (a few connections in a thousand failed).
+# The server runs in a session of its own: Ctrl+C in the terminal would end
+# it at once, under the test's feet, where the script ends it after the
+# test. Should the script itself be killed, the server goes with it.
 # shellcheck disable=SC2086 # the options are meant to split
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 ${PRIVATE_SCREEN_OPTIONS:-} \
-    3>"$folder/display" >"$folder/server.log" 2>&1 &
+setpriv --pdeathsig KILL setsid Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 \
+    ${PRIVATE_SCREEN_OPTIONS:-} 3>"$folder/display" >"$folder/server.log" 2>&1 &
 server=$!
 
 # Whether the server still runs. One that has ended stays a zombie until it
@@ -63,8 +68,23 @@ unset WAYLAND_DISPLAY
 # SDL and Mesa look for a runtime folder of the user's; a login session has
 # one, a bare shell may not.
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$folder}
-"$@"
-status=$?
+
+# The test, too, runs in a session of its own, so that SIGINT (Ctrl+C) and
+# SIGTERM reach it once, from the script, which passes them on and waits for
+# it to end before it stops the server: the test ends as it would alone,
+# with its own exit code. A background command would ignore SIGINT and
+# SIGQUIT; it gets them back as the script had them, and keeps the
+# script's standard input.
+( trap - INT QUIT; exec setpriv --pdeathsig KILL setsid "$@" ) <&0 &
+test=$!
+trap 'kill -INT "$test" 2>/dev/null' INT
+trap 'kill -TERM "$test" 2>/dev/null' TERM
+# wait returns early when a signal comes; the test may still run then.
+while :; do
+    wait "$test"
+    status=$?
+    kill -0 "$test" 2>/dev/null || break
+done
 if ! server_runs; then
     echo "the private X server ended during the test:" >&2
     cat "$folder/server.log" >&2

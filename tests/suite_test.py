@@ -3,13 +3,15 @@
 
     suite_test.py --ctest CTEST --build BUILD_FOLDER [TestCase]
 
-tests/on_private_screen.sh ends whatever its X server does, and the long
+tests/on_private_screen.sh ends whatever its X server does and passes
+signals to its test, and the long
 run's time limit follows GHOSTTRAIL_LONG_RUN_SECONDS when ctest runs.
 """
 
 import argparse
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -58,6 +60,59 @@ class PrivateScreenEnds(unittest.TestCase):
                 self.assertEqual(ended.returncode, 3, ended.stderr)
                 self.assertLess(seconds, 20)
                 self.assertEqual("killed it" in ended.stderr, killed, ended.stderr)
+
+
+# Stands in for a test: once it holds a connection to its screen it says
+# which process the X server is, takes the first SIGINT or SIGTERM, counts
+# any that follow within a moment, then asks the server for something and
+# ends with a code of its own.
+SIGNALLED_TEST = """\
+import signal, socket, struct, sys
+from Xlib import display
+caught = {signal.SIGINT, signal.SIGTERM}
+signal.pthread_sigmask(signal.SIG_BLOCK, caught)
+screen = display.Display()
+credentials = screen.display.socket.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i"))
+print(struct.unpack("3i", credentials)[0], flush=True)
+first = signal.sigwaitinfo(caught).si_signo
+more = 0
+while signal.sigtimedwait(caught, 0.5):
+    more += 1
+screen.get_input_focus()
+print(signal.Signals(first).name, more, "the server answered", flush=True)
+sys.exit(5)
+"""
+
+
+class PrivateScreenPassesSignals(unittest.TestCase):
+    """SIGINT from the terminal (Ctrl+C, to the script's whole process group)
+    or sent to the script alone, and SIGTERM, reach the test once, while its
+    X server still runs; the script then ends with the test's exit code and
+    stops the server."""
+
+    def test_each_signal(self):
+        cases = [
+            # how the signal is sent, the signal the test sees
+            ("Ctrl+C", lambda script: os.killpg(script.pid, signal.SIGINT), "SIGINT"),
+            ("SIGINT to the script", lambda script: script.send_signal(signal.SIGINT), "SIGINT"),
+            ("SIGTERM to the script", lambda script: script.send_signal(signal.SIGTERM), "SIGTERM"),
+        ]
+        for name, send, seen in cases:
+            with self.subTest(sent=name):
+                script = subprocess.Popen([os.path.join(here, "on_private_screen.sh"), sys.executable, "-c",
+                                           SIGNALLED_TEST], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                          text=True, start_new_session=True)
+                try:
+                    server = script.stdout.readline().strip()
+                    self.assertRegex(server, r"^\d+$", script.stderr.read() if not server else "")
+                    send(script)
+                    out, errors = script.communicate(timeout=30)
+                finally:
+                    if script.poll() is None:
+                        os.killpg(script.pid, signal.SIGKILL)
+                        script.wait()
+                self.assertEqual((out, script.returncode), (f"{seen} 0 the server answered\n", 5), errors)
+                self.assertFalse(os.path.exists(f"/proc/{server}"), "the server still runs")
 
 
 class LongRunTimeout(unittest.TestCase):

@@ -13,11 +13,12 @@ set -euo pipefail
 # The message boxes are drawn with the X server's core fonts; an X server
 # with only its built-in ones cannot show them (xfonts-base). On Wayland the
 # program locks the pointer itself, through the protocols of
-# wayland-protocols. The blur lab (ghosttrail-lab) measures its pictures
+# wayland-protocols; on X11 it looks at the server itself (libx11-dev, with
+# libxcb1-dev). The blur lab (ghosttrail-lab) measures its pictures
 # with scikit-image, writes PNGs with Pillow and reaches GL beyond 1.1
 # through libepoxy.
 run_packages=(build-essential cmake pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-              libwayland-dev wayland-protocols libfast-float-dev xfonts-base python3 python3-skimage python3-pil
+              libwayland-dev wayland-protocols libx11-dev libfast-float-dev xfonts-base python3 python3-skimage python3-pil
               libepoxy-dev)
 # The Wayland tests show the program in weston.
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb clang libclang-rt-14-dev

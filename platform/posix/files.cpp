@@ -1,8 +1,9 @@
 // POSIX backend: the file calls of platform/files.h, for the SDL2 build and
 // the browser build (Emscripten's file system in the page's memory).
 // Implemented: all of them, through open, fopen's exclusive mode, unlink,
-// rename, and renameat2 without replacing (or link and unlink on a file
-// system without it).
+// lstat, renameat2 without replacing (or link and unlink on a file system
+// without it) and renameat2's exchange (or rename on a file system without
+// it).
 // Missing: nothing.
 
 #include "platform/files.h"
@@ -50,8 +51,6 @@ FILE* createNewFile(const char* path) { return std::fopen(path, "wbx"); }
 
 void removeFile(const char* path) { unlink(path); }
 
-bool replaceFile(const char* from, const char* to) { return std::rename(from, to) == 0; }
-
 RenameResult renameToFreeName(const char* from, const char* to)
 {
 #ifdef __EMSCRIPTEN__
@@ -79,4 +78,48 @@ RenameResult renameToFreeName(const char* from, const char* to)
 #endif
 }
 
-unsigned long currentProcessId() { return static_cast<unsigned long>(getpid()); }
+static std::optional<FileIdentity> entryIdentity(const char* path, struct stat& status)
+{
+    if (lstat(path, &status) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+static bool isEntrySeen(const char* path, const FileIdentity& seen)
+{
+    struct stat status;
+    const std::optional<FileIdentity> identity = entryIdentity(path, status);
+    return identity && identity->device == seen.device && identity->number == seen.number;
+}
+
+std::optional<FileIdentity> replaceableEntry(const char* path)
+{
+    struct stat status;
+    const std::optional<FileIdentity> identity = entryIdentity(path, status);
+    if (!identity || S_ISDIR(status.st_mode) || status.st_uid != geteuid())
+        return std::nullopt;
+    return identity;
+}
+
+bool replaceEntry(const char* from, const char* to, const FileIdentity& seen)
+{
+#if defined(RENAME_EXCHANGE) && !defined(__EMSCRIPTEN__)
+    // The two entries change places in one step; then from holds what stood
+    // under to. The entry seen goes; one that another process put there
+    // meanwhile goes back where it was.
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) {
+        if (isEntrySeen(from, seen)) {
+            unlink(from);
+            return true;
+        }
+        // Should that fail, this file stays under to and the other under
+        // from, which the caller then leaves alone.
+        return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) != 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+    // A file system that cannot exchange: the entry is looked at once more
+    // just before it is replaced.
+    return isEntrySeen(to, seen) && std::rename(from, to) == 0;
+}

@@ -16,17 +16,17 @@
 #include <unistd.h>
 
 #include "platform/backend.h"
-#include "platform/sdl/sdl_state.h"
+#include "platform/sdl/signals.h"
 
 // SDL shows a box in a process of its own and waits for it deaf to signals,
 // so SIGINT or SIGTERM (Ctrl+C) would wait for the box's answer. While a
 // box is up, a handler of ours ends that process instead; once SDL has
-// returned, the signal goes on to the handler the program had (SDL's,
-// which queues the quit), and the program ends as it does on a signal
-// while it runs. The box's process gives its id through memory that both
-// processes share; each side sees what the other stored first
-// (sequentially consistent atomics), so a signal that comes between the
-// fork and the box still ends it.
+// returned, the signal goes on to the handler the program had (signals.cpp,
+// which makes it the window system's close), and the program ends as it
+// does on a signal while it runs. The box's process gives its id through
+// memory that both processes share; each side sees what the other stored
+// first (sequentially consistent atomics), so a signal that comes between
+// the fork and the box still ends it.
 struct BoxWait {
     std::atomic<int> waiting; // a box is being shown
     std::atomic<pid_t> child; // the process that shows it, once forked
@@ -77,8 +77,8 @@ static bool prepareBoxWait()
 enum class BoxEnd { Answered, NotShown, ProgramEnds };
 
 // Shows the box with our handler in place of the program's for SIGINT and
-// SIGTERM (unless the program ignores the signal). A quit that SDL holds
-// already, from a signal that came just before, shows no box at all.
+// SIGTERM (unless the program ignores the signal). After a signal, while
+// the program ends, no box is shown at all.
 static BoxEnd showUntilAnsweredOrSignalled(const SDL_MessageBoxData& box, int& pressed)
 {
     if (!prepareBoxWait())
@@ -97,7 +97,7 @@ static BoxEnd showUntilAnsweredOrSignalled(const SDL_MessageBoxData& box, int& p
         if (programs[i].sa_handler != SIG_IGN)
             sigaction(handled[i], &ours, nullptr);
     }
-    const bool quitting = sdl.videoReady && SDL_QuitRequested();
+    const bool quitting = endingSignalCaught();
     const bool shown = !quitting && SDL_ShowMessageBox(&box, &pressed) == 0;
     for (int i = 0; i < 2; ++i)
         sigaction(handled[i], &programs[i], nullptr);

@@ -1,7 +1,8 @@
 // SDL2 backend: the window messages of platform/messages.h.
 // Implemented: keys the program uses (as Windows virtual-key codes), left and
 // right mouse buttons, minimise and restore, resize, close, and the program's
-// own posted Quit.
+// own posted Quit; keys held through a rebuild on Wayland; SIGINT and SIGTERM
+// as a close; a compositor that went away as the end, with exit code 1.
 // Missing: keys the program has no use for, and keys pressed with Alt (the
 // window system's).
 
@@ -11,6 +12,8 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/sdl/signals.h"
+#include "platform/sdl/wayland.h"
 #include "platform/virtual_keys.h"
 
 // The Windows virtual-key code of an SDL key, or 0 for keys the program has
@@ -112,6 +115,11 @@ static bool translateEvent(const SDL_Event& event, WindowMessage& message)
     case SDL_WINDOWEVENT:
         return translateWindowEvent(event.window, message);
     case SDL_QUIT:
+        // SDL's Wayland driver ends this way when the compositor goes away.
+        if (sdl.onWayland && sdl.window && reportLostCompositor(sdl.window->window)) {
+            message = {MessageKind::Quit, 1, 0, 0};
+            return true;
+        }
         message = {MessageKind::Close, 0, 0, 0};
         return true;
     default:
@@ -132,11 +140,23 @@ bool backend::peekMessage(WindowMessage& message)
 {
     if (!sdl.videoReady)
         return false;
+    if (takeCloseForSignal()) {
+        message = {MessageKind::Close, 0, 0, 0};
+        return true;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         message = WindowMessage{};
         if (translateEvent(event, message))
             return true;
+    }
+    SDL_Scancode held = SDL_SCANCODE_UNKNOWN;
+    bool down = false;
+    while (sdl.onWayland && sdl.window && takeHeldWaylandKey(sdl.window->window, held, down)) {
+        if (const int key = virtualKeyOf(SDL_GetKeyFromScancode(held))) {
+            message = {down ? MessageKind::KeyDown : MessageKind::KeyUp, key, 0, 0};
+            return true;
+        }
     }
     return false;
 }

@@ -21,8 +21,9 @@ struct SdlState {
     SDL_DisplayMode fullscreenMode{};
     bool onWayland = false;             // no moving the pointer: its motion is read instead
     int pointerCount = 0;
-    int pointerX = 0;                   // on Wayland: the position the motion counts from
+    int pointerX = 0;                   // where the pointer is held; on Wayland where its motion counts from
     int pointerY = 0;
+    bool pointerHeld = false;           // put there while the window had the focus, and it still has it
     std::deque<WindowMessage> posted;   // messages the program posted itself
 };
 

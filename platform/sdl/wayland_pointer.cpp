@@ -86,10 +86,7 @@ static bool connect(wl_display* display)
         return wayland.display == display;
     wayland.display = display;
     wayland.queue = wl_display_create_queue(display);
-    auto* ours = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(ours), wayland.queue);
-    wayland.registry = wl_display_get_registry(ours);
-    wl_proxy_wrapper_destroy(ours);
+    wayland.registry = registryOnQueue(display, wayland.queue);
     wl_registry_add_listener(wayland.registry, &globals, nullptr);
     // The globals, then the seat's capabilities.
     if (wl_display_roundtrip_queue(display, wayland.queue) < 0)

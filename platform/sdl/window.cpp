@@ -1,7 +1,7 @@
 // SDL2 backend: the window system, display modes and GL windows of
 // platform/window.h and platform/gl_window.h.
 // Implemented: starting the video subsystem (only drivers that show windows
-// count; a Wayland display that cannot serve is left out first), one window
+// count, each tried once its display was seen to serve), one window
 // at a time with a compatibility-profile GL context, windowed at the screen's
 // top-left corner or fullscreen in an exact display mode, buffer swaps, the
 // client size, the window icon from data/icon.bmp.
@@ -20,7 +20,9 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/sdl/signals.h"
 #include "platform/sdl/wayland.h"
+#include "platform/sdl/x11.h"
 
 // The device context of a window is the window itself: SDL draws into the
 // window's own drawable.
@@ -67,25 +69,12 @@ static std::string environmentValue(const char* name)
     return value ? value : "";
 }
 
-// One line for the user: what to set, or what to change. driverStarted:
-// SDL did start a video driver, just not one that shows windows.
-static std::string missingDisplayLine(bool driverStarted)
+// NAME=value as a user would type it, in quotes where the value has a space.
+static std::string assignment(const char* name)
 {
-    const std::string forced = environmentValue("SDL_VIDEODRIVER");
-    if (driverStarted && !forced.empty())
-        return "Ghosttrail needs a display it can open a window on, but SDL_VIDEODRIVER=" + forced +
-               " picks one that shows nothing: unset SDL_VIDEODRIVER, or set it to x11 or wayland.";
-    const std::string x = environmentValue("DISPLAY");
-    const std::string wayland = environmentValue("WAYLAND_DISPLAY");
-    if (x.empty() && wayland.empty())
-        return "Ghosttrail needs a display: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the screen to "
-               "open its window on.";
-    std::string tried;
-    if (!x.empty())
-        tried = "DISPLAY=" + x;
-    if (!wayland.empty())
-        tried += (tried.empty() ? "" : " or ") + ("WAYLAND_DISPLAY=" + wayland);
-    return "Ghosttrail needs a display, but none answers at " + tried + ".";
+    const std::string value = environmentValue(name);
+    const bool quoted = value.find(' ') != std::string::npos;
+    return std::string(name) + "=" + (quoted ? "\"" + value + "\"" : value);
 }
 
 static bool refuse(const std::string& line)
@@ -94,84 +83,158 @@ static bool refuse(const std::string& line)
     return false;
 }
 
-// Why a Wayland display that SDL must not try cannot serve.
+// The drivers SDL_VIDEODRIVER asks for, as SDL reads it: names apart by
+// commas, each matched whole against SDL's own names in any case; names SDL
+// does not have are passed over. Without it every driver SDL has, in its order.
+struct DriverRequest {
+    bool forced = false;         // SDL_VIDEODRIVER is set
+    bool namedHidden = false;    // it names a driver that shows no windows
+    std::vector<std::string> windowSystems; // SDL's names, in order, each once
+};
+
+static DriverRequest requestedDrivers()
+{
+    DriverRequest request;
+    std::vector<std::string> names;
+    const std::string forced = environmentValue("SDL_VIDEODRIVER");
+    request.forced = !forced.empty();
+    for (size_t start = 0; request.forced && start <= forced.size();) {
+        const size_t end = std::min(forced.find(',', start), forced.size());
+        names.push_back(forced.substr(start, end - start));
+        start = end + 1;
+    }
+    for (int i = 0; !request.forced && i < SDL_GetNumVideoDrivers(); ++i)
+        names.emplace_back(SDL_GetVideoDriver(i));
+    for (const std::string& name : names) {
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const char* driver = SDL_GetVideoDriver(i);
+            if (SDL_strcasecmp(driver, name.c_str()) != 0)
+                continue;
+            if (!showsWindows(driver))
+                request.namedHidden = true;
+            else if (std::find(request.windowSystems.begin(), request.windowSystems.end(), driver) ==
+                     request.windowSystems.end())
+                request.windowSystems.emplace_back(driver);
+        }
+    }
+    return request;
+}
+
+// Why a Wayland display that SDL must not try cannot serve, where more can
+// be said than that nothing answers.
 static std::string unusableWaylandLine(WaylandDisplay display)
 {
     const std::string name = "WAYLAND_DISPLAY=" + waylandDisplayName();
-    if (display == WaylandDisplay::Unnamed)
+    switch (display) {
+    case WaylandDisplay::Unnamed:
         return "Ghosttrail cannot find the Wayland display " + name +
                ": XDG_RUNTIME_DIR, the folder of its socket, is not set to an absolute path.";
-    return "Ghosttrail needs a keyboard and a mouse, but the Wayland compositor at " + name +
-           " has no seat (no keyboard, no pointer).";
+    case WaylandDisplay::Seatless:
+        return "Ghosttrail needs a keyboard and a mouse, but the Wayland compositor at " + name +
+               " has no seat (no keyboard, no pointer).";
+    case WaylandDisplay::Silent:
+        return "Ghosttrail needs a display, but the Wayland compositor at " + name +
+               " takes the connection and does not answer.";
+    case WaylandDisplay::Usable:
+    case WaylandDisplay::Absent:
+        break;
+    }
+    return "";
 }
 
-// The video drivers SDL may try, in its order: those SDL_VIDEODRIVER names,
-// or all that SDL has.
-static std::vector<std::string> videoDrivers()
+// Whether the driver's display can serve, looked at before SDL tries it:
+// SDL would wait for ever on a display that does not answer, and crash on
+// a compositor without a seat. whyNot: a line of its own, where there is
+// more to say than that nothing answers. No socket name for Wayland is
+// worth a word only where Wayland was asked for.
+static bool displayServes(const std::string& driver, const DriverRequest& request, std::string& whyNot)
 {
-    std::vector<std::string> drivers;
-    const std::string forced = environmentValue("SDL_VIDEODRIVER");
-    if (forced.empty()) {
-        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-            drivers.emplace_back(SDL_GetVideoDriver(i));
-        return drivers;
+    if (driver == "wayland") {
+        const WaylandDisplay display = checkWaylandDisplay();
+        if (display != WaylandDisplay::Unnamed || request.forced)
+            whyNot = unusableWaylandLine(display);
+        return display == WaylandDisplay::Usable;
     }
-    for (size_t start = 0; start <= forced.size();) {
-        const size_t end = std::min(forced.find(',', start), forced.size());
-        drivers.push_back(forced.substr(start, end - start));
-        start = end + 1;
+    if (driver == "x11") {
+        const XDisplay display = checkXDisplay();
+        if (display == XDisplay::Silent)
+            whyNot = "Ghosttrail needs a display, but the X server at " + assignment("DISPLAY") +
+                     " takes the connection and does not answer.";
+        return display == XDisplay::Usable;
     }
-    return drivers;
+    return true;
 }
 
-// Keeps SDL from a Wayland display it cannot use: one that no socket name
-// leads to (libwayland would complain on standard error) or a compositor
-// without a seat (SDL 2.26 would crash). SDL then tries the other drivers
-// it may; with none left the program says why. A compositor without a seat
-// is left in whyNotWayland, the line for when no other driver serves either.
-// Also keeps libdecor from complaining where it has nothing to draw
-// decorations with: the window is undecorated either way.
-static bool keepFromUnusableWayland(std::string& whyNotWayland)
+// One line for the user when no driver served: what to set, or what to change.
+static std::string missingDisplayLine(const DriverRequest& request, const std::vector<std::string>& tried)
 {
-    // What an earlier start of the window system decided does not hold now.
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    std::vector<std::string> drivers = videoDrivers();
-    const auto wayland = std::find(drivers.begin(), drivers.end(), "wayland");
-    if (wayland == drivers.end())
-        return true;
+    const std::string choose = ": unset SDL_VIDEODRIVER, or set it to x11 or wayland.";
+    if (request.forced && request.windowSystems.empty())
+        return "Ghosttrail needs a display it can open a window on, but " + assignment("SDL_VIDEODRIVER") +
+               (request.namedHidden ? " picks one that shows nothing" : " names no video driver SDL has") +
+               choose;
+    std::string displays;
+    for (const std::string& driver : tried) {
+        std::string display;
+        if (driver == "x11" && !environmentValue("DISPLAY").empty())
+            display = assignment("DISPLAY");
+        if (driver == "wayland" && (request.forced || !environmentValue("WAYLAND_DISPLAY").empty()))
+            display = "WAYLAND_DISPLAY=" + waylandDisplayName();
+        if (!display.empty())
+            displays += (displays.empty() ? "" : " or ") + display;
+    }
+    if (displays.empty() || (environmentValue("DISPLAY").empty() && environmentValue("WAYLAND_DISPLAY").empty()))
+        return "Ghosttrail needs a display: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the screen to "
+               "open its window on.";
+    return "Ghosttrail needs a display, but none answers at " + displays +
+           (request.forced ? ", which " + assignment("SDL_VIDEODRIVER") + " asks for." : ".");
+}
+
+// SDL tries the drivers it may in turn, as SDL itself would, but each only
+// once its display was seen to serve; SDL is then told to start that one
+// alone. With none left the program says why.
+static bool startFirstDriverThatServes()
+{
+    const DriverRequest request = requestedDrivers();
+    // Keeps libdecor from complaining where it has nothing to draw
+    // decorations with: the window is undecorated either way.
     if (!libdecorCanDraw())
         SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
-    const WaylandDisplay display = checkWaylandDisplay();
-    if (display == WaylandDisplay::Usable || display == WaylandDisplay::Absent)
-        return true;
-    drivers.erase(wayland);
-    if (drivers.empty())
-        return refuse(unusableWaylandLine(display));
-    if (display == WaylandDisplay::Seatless)
-        whyNotWayland = unusableWaylandLine(display);
-    std::string others;
-    for (const std::string& driver : drivers)
-        others += (others.empty() ? "" : ",") + driver;
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, others.c_str(), SDL_HINT_OVERRIDE);
-    return true;
+    std::vector<std::string> tried;
+    std::string whyNot;
+    for (const std::string& driver : request.windowSystems) {
+        tried.push_back(driver);
+        std::string why;
+        if (displayServes(driver, request, why)) {
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+            const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            endXDisplayCheck();
+            if (started)
+                return true;
+            why = "Ghosttrail could not start SDL's " + driver + " video driver: " + SDL_GetError();
+        }
+        if (whyNot.empty())
+            whyNot = why;
+    }
+    return refuse(whyNot.empty() ? missingDisplayLine(request, tried) : whyNot);
 }
 
 bool backend::startWindowSystem()
 {
     if (sdl.videoReady)
         return true;
-    std::string whyNotWayland;
-    if (!keepFromUnusableWayland(whyNotWayland))
+    // What an earlier start of the window system decided does not hold now.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    catchEndingSignals();
+    if (!startFirstDriverThatServes()) {
+        releaseEndingSignals();
         return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return refuse(whyNotWayland.empty() ? missingDisplayLine(false) : whyNotWayland);
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || !showsWindows(driver)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return refuse(whyNotWayland.empty() ? missingDisplayLine(true) : whyNotWayland);
     }
     SDL_DisableScreenSaver();
+    const char* driver = SDL_GetCurrentVideoDriver();
     sdl.onWayland = SDL_strcmp(driver, "wayland") == 0;
+    if (SDL_strcmp(driver, "x11") == 0)
+        watchXServer();
     sdl.videoReady = true;
     return true;
 }
@@ -186,7 +249,10 @@ void backend::quitWindowSystem()
 {
     if (sdl.videoReady) {
         forgetWaylandPointer();
+        forgetWaylandKeyboard();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        stopWatchingXServer();
+        releaseEndingSignals();
         sdl.videoReady = false;
         sdl.onWayland = false;
     }

@@ -1,6 +1,9 @@
 // Win32 backend: the file calls of platform/files.h.
 // Implemented: all of them, through CreateFileA, _open, DeleteFileA,
-// MoveFileExA and GetCurrentProcessId.
+// GetFileAttributesA and MoveFileExA. What this process may replace is what
+// the system lets it replace: a file's owner is not looked at, since another
+// user's file is guarded by its rights, and nothing tells an entry seen from
+// one put there later.
 // Missing: nothing.
 
 #include "platform/files.h"
@@ -58,8 +61,6 @@ FILE* createNewFile(const char* path)
 
 void removeFile(const char* path) { DeleteFileA(path); }
 
-bool replaceFile(const char* from, const char* to) { return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0; }
-
 RenameResult renameToFreeName(const char* from, const char* to)
 {
     // Without MOVEFILE_REPLACE_EXISTING the move fails where a file is.
@@ -70,4 +71,15 @@ RenameResult renameToFreeName(const char* from, const char* to)
                                                                         : RenameResult::Failed;
 }
 
-unsigned long currentProcessId() { return GetCurrentProcessId(); }
+std::optional<FileIdentity> replaceableEntry(const char* path)
+{
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return FileIdentity{};
+}
+
+bool replaceEntry(const char* from, const char* to, const FileIdentity&)
+{
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}

@@ -1,6 +1,7 @@
 // Win32 backend: the window messages of platform/messages.h.
 // Implemented: the window procedure, turning the messages the program handles
-// into window messages; the screen saver and monitor power-down kept off.
+// into window messages; the keys and buttons held let go when the window is
+// deactivated; the screen saver and monitor power-down kept off.
 // Missing: nothing the program reads.
 
 #include <algorithm>
@@ -28,12 +29,41 @@ static LRESULT receive(WindowMessage message)
     return 0;
 }
 
+// A key or button going down or up, kept in win32.held. Button messages
+// carry no code.
+static LRESULT receiveKey(MessageKind kind, WPARAM code, bool down)
+{
+    if (code < win32.held.size())
+        win32.held[code] = down;
+    const bool key = kind == MessageKind::KeyDown || kind == MessageKind::KeyUp;
+    return receive({kind, key ? static_cast<int>(code) : 0, 0, 0});
+}
+
+// The window loses the keyboard and the mouse: the key-ups of whatever is
+// held will go to another window, so every held key and button goes up now.
+static void letGoOfHeldKeys()
+{
+    for (size_t code = 0; code < win32.held.size(); ++code) {
+        if (!win32.held[code])
+            continue;
+        win32.held[code] = false;
+        if (code == VK_LBUTTON)
+            receive({MessageKind::LButtonUp, 0, 0, 0});
+        else if (code == VK_RBUTTON)
+            receive({MessageKind::RButtonUp, 0, 0, 0});
+        else
+            receive({MessageKind::KeyUp, static_cast<int>(code), 0, 0});
+    }
+}
+
 // Turns the messages the program handles into window messages for
 // peekMessage; everything else gets the system's default handling.
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE)
+            letGoOfHeldKeys();
         // The high word is set while the window is minimised.
         return receive({MessageKind::Activate, HIWORD(wParam) != 0 ? 1 : 0, 0, 0});
     case WM_SYSCOMMAND:
@@ -45,17 +75,17 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_CLOSE:
         return receive({MessageKind::Close, 0, 0, 0});
     case WM_KEYDOWN:
-        return receive({MessageKind::KeyDown, static_cast<int>(wParam), 0, 0});
+        return receiveKey(MessageKind::KeyDown, wParam, true);
     case WM_KEYUP:
-        return receive({MessageKind::KeyUp, static_cast<int>(wParam), 0, 0});
+        return receiveKey(MessageKind::KeyUp, wParam, false);
     case WM_LBUTTONDOWN:
-        return receive({MessageKind::LButtonDown, 0, 0, 0});
+        return receiveKey(MessageKind::LButtonDown, VK_LBUTTON, true);
     case WM_LBUTTONUP:
-        return receive({MessageKind::LButtonUp, 0, 0, 0});
+        return receiveKey(MessageKind::LButtonUp, VK_LBUTTON, false);
     case WM_RBUTTONDOWN:
-        return receive({MessageKind::RButtonDown, 0, 0, 0});
+        return receiveKey(MessageKind::RButtonDown, VK_RBUTTON, true);
     case WM_RBUTTONUP:
-        return receive({MessageKind::RButtonUp, 0, 0, 0});
+        return receiveKey(MessageKind::RButtonUp, VK_RBUTTON, false);
     case WM_GETMINMAXINFO:
         return limitWindowSize(window, *reinterpret_cast<MINMAXINFO*>(lParam));
     case WM_SIZE:

@@ -10,6 +10,7 @@
 #undef CreateWindow
 #undef UnregisterClass
 
+#include <array>
 #include <deque>
 
 #include "platform/messages.h"
@@ -22,6 +23,20 @@ struct Win32State {
     // What the window procedure made of the messages it was given, waiting
     // for peekMessage.
     std::deque<WindowMessage> received;
+    // The keys and mouse buttons (VK_LBUTTON, VK_RBUTTON) that went down
+    // and not up yet, by virtual-key code: let go when the window is
+    // deactivated, as their key-ups then go to another window.
+    std::array<bool, 256> held{};
+    // The mouse look's pointer: the point it is held at, whether it was
+    // put there while the window had the focus and the window still has
+    // it; the display count as the program set it, and the ShowCursor calls
+    // lent on top of it while the window lacks the focus, so that the
+    // pointer shows over the window then.
+    int pointerX = 0;
+    int pointerY = 0;
+    bool pointerHeld = false;
+    int pointerCount = 0;
+    int lentShows = 0;
 };
 
 extern Win32State win32;

@@ -35,6 +35,9 @@ bool backend::registerWindowClass()
     windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
     windowClass.lpfnWndProc = windowProcedure;
     windowClass.hInstance = win32.instance;
+    // The pointer is hidden only while the window has the focus; over the
+    // window without it the pointer shows as the arrow.
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hIcon = LoadIconA(win32.instance, MAKEINTRESOURCEA(largeIconResource));
     windowClass.lpszClassName = windowClassName;
     windowClass.hIconSm = LoadIconA(win32.instance, MAKEINTRESOURCEA(smallIconResource));

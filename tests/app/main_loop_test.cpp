@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/virtual_keys.h"
 #include "tests/app/app_fixture.h"
@@ -57,14 +60,14 @@ TEST_F(MainLoopTest, MinimisedWindowPresentsWithoutDrawing)
 TEST_F(MainLoopTest, TapsShorterThanAFrameAreSeenByTheNextFrame)
 {
     writeSettings("width=320\nheight=240\nfullscreen=no\n");
-    // Each present records whether the frame just drawn saw W and S down.
+    // Each present records whether the frame just drawn saw W and S down,
+    // and the blur mode it left.
     std::string seen;
     script.onPresent = [&] {
         seen += keyTable[vk::letter('W')] ? 'W' : '-';
         seen += keyTable[vk::letter('S')] ? 'S' : '-';
-        seen += ' ';
+        seen += std::to_string(static_cast<int>(blurState.mode)) + ' ';
     };
-    const int spaceTaps = 2;
     script.messages = {
         // Space down and up before a frame: that frame still switches the mode.
         key(MessageKind::KeyDown, vk::Space), key(MessageKind::KeyUp, vk::Space), endOfBatch(),
@@ -73,16 +76,102 @@ TEST_F(MainLoopTest, TapsShorterThanAFrameAreSeenByTheNextFrame)
         key(MessageKind::KeyDown, vk::letter('W')), endOfBatch(), endOfBatch(),
         key(MessageKind::KeyUp, vk::letter('W')), key(MessageKind::KeyDown, vk::letter('S')),
         key(MessageKind::KeyUp, vk::letter('S')), endOfBatch(), endOfBatch(),
-        // Two taps before one frame act once; pressed again it stays down.
+        // Two taps before one frame act twice: the second waits for a frame
+        // of its own.
         key(MessageKind::KeyDown, vk::Space), key(MessageKind::KeyUp, vk::Space),
         key(MessageKind::KeyDown, vk::Space), key(MessageKind::KeyUp, vk::Space), endOfBatch(),
         key(MessageKind::KeyDown, vk::Escape), key(MessageKind::KeyUp, vk::Escape)};
     EXPECT_EQ(runProgram(), 0);
-    EXPECT_EQ(seen, "-- W- W- -S -- -- ");
-    EXPECT_EQ(static_cast<int>(blurState.mode), spaceTaps);
-    EXPECT_EQ(framesDrawn(), 7);
-    EXPECT_EQ(script.presentedFrames, 6);
+    EXPECT_EQ(seen, "--1 W-1 W-1 -S1 --1 --2 --0 ");
+    EXPECT_EQ(framesDrawn(), 8);
+    EXPECT_EQ(script.presentedFrames, 7);
 }
+
+// A chord whose keys go down and up between frames, in the gaps before the
+// frames that follow, and what each frame saw: the held keys among
+// Control, Shift and the rotation keys, and whether it switched the language
+// or the lighting.
+struct Chord {
+    std::string name;
+    std::vector<std::vector<WindowMessage>> gaps;
+    std::vector<std::string> frames;
+};
+
+std::ostream& operator<<(std::ostream& out, const Chord& chord) { return out << chord.name; }
+
+WindowMessage down(int code) { return key(MessageKind::KeyDown, code); }
+WindowMessage up(int code) { return key(MessageKind::KeyUp, code); }
+
+constexpr int L = vk::letter('L');
+
+std::vector<Chord> chords()
+{
+    std::vector<Chord> table = {
+        {"ControlSeenThenLTappedAsControlGoesUp", {{down(vk::Control)}, {down(L), up(L), up(vk::Control)}},
+         {"Control", "Control language"}},
+        {"ControlSeenThenLTappedAcrossControlsRelease", {{down(vk::Control)}, {down(L), up(vk::Control), up(L)}},
+         {"Control", "Control language"}},
+        {"ControlAndLTappedInOneGap", {{down(vk::Control), down(L), up(L), up(vk::Control)}}, {"Control language"}},
+        {"ControlAndLTappedInOneGapControlUpFirst", {{down(vk::Control), down(L), up(vk::Control), up(L)}},
+         {"Control language"}},
+        {"ControlLetGoBeforeLWentDown", {{down(vk::Control)}, {up(vk::Control), down(L), up(L)}},
+         {"Control", "- lighting"}},
+        {"ControlTappedThenLTappedInOneGap", {{down(vk::Control), up(vk::Control), down(L), up(L)}},
+         {"Control", "- lighting"}},
+        {"LoneL", {{down(L), up(L)}}, {"- lighting"}},
+    };
+    for (const char letter : {'W', 'S', 'A', 'D', 'X', 'E'}) {
+        const int code = vk::letter(letter);
+        const std::string both = std::string("Shift+") + letter;
+        table.push_back({std::string("ShiftSeenThen") + letter + "TappedAsShiftGoesUp",
+                         {{down(vk::Shift)}, {down(code), up(vk::Shift), up(code)}},
+                         {"Shift", both}});
+        table.push_back({std::string("ShiftAnd") + letter + "TappedInOneGap",
+                         {{down(vk::Shift), down(code), up(code), up(vk::Shift)}}, {both}});
+    }
+    // After the chord a frame with nothing held, then Escape.
+    for (Chord& chord : table) {
+        chord.gaps.push_back({});
+        chord.frames.push_back("-");
+    }
+    return table;
+}
+
+class ChordTest : public MainLoopTest, public ::testing::WithParamInterface<Chord> {};
+
+TEST_P(ChordTest, EachFrameSeesTheTappedKeysWithThoseHeldWhenTheyWentDown)
+{
+    writeSettings("width=320\nheight=240\nfullscreen=no\n");
+    std::vector<std::string> frames;
+    bool english = settings.english;
+    bool lighting = true;
+    script.onPresent = [&] {
+        std::string held;
+        for (const auto& [code, name] : {std::pair{vk::Control, "Control"}, {vk::Shift, "Shift"},
+                                         {vk::letter('W'), "W"}, {vk::letter('S'), "S"}, {vk::letter('A'), "A"},
+                                         {vk::letter('D'), "D"}, {vk::letter('X'), "X"}, {vk::letter('E'), "E"}})
+            if (keyTable[code])
+                held += (held.empty() ? "" : "+") + std::string(name);
+        std::string frame = held.empty() ? "-" : held;
+        if (settings.english != english)
+            frame += " language";
+        if (scene->lighting != lighting)
+            frame += " lighting";
+        english = settings.english;
+        lighting = scene->lighting;
+        frames.push_back(frame);
+    };
+    for (const std::vector<WindowMessage>& gap : GetParam().gaps) {
+        script.messages.insert(script.messages.end(), gap.begin(), gap.end());
+        script.messages.push_back(endOfBatch());
+    }
+    script.messages.push_back(down(vk::Escape));
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(frames, GetParam().frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chords, ChordTest, ::testing::ValuesIn(chords()),
+                         [](const ::testing::TestParamInfo<Chord>& chord) { return chord.param.name; });
 
 TEST_F(MainLoopTest, MissingSettingsAskAboutFullscreen)
 {
@@ -98,6 +187,44 @@ TEST_F(MainLoopTest, MissingSettingsAskAboutFullscreen)
     EXPECT_FALSE(script.createdWindows[0].fullscreen);
     EXPECT_EQ(script.createdWindows[0].width, 800);
     EXPECT_EQ(script.createdWindows[0].height, 600);
+}
+
+// The answer decides, whatever the file said before it asked. The display
+// is scripted to refuse every mode, so a fullscreen start shows as the mode's
+// refusal and the question whether to go on in a window.
+TEST_F(MainLoopTest, TheAnswerToTheQuestionDecidesFullscreen)
+{
+    struct Case {
+        const char* settings;
+        MessageAnswer answer;
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {"fullscreen=no\nfullscreen=maybe\n", MessageAnswer::Yes, true},
+        {"fullscreen=maybe\nfullscreen=no\n", MessageAnswer::Yes, true},
+        {"fullscreen=yes\nfullscreen=maybe\n", MessageAnswer::No, false},
+        {"fullscreen=maybe\n", MessageAnswer::Yes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        resetProgramRecords();
+        script = PlatformScript{};
+        script.displayChange = DisplayChange::BadMode;
+        writeSettings(c.settings);
+        script.answers = {c.answer, MessageAnswer::Yes};
+        script.messages = {key(MessageKind::KeyDown, vk::Escape)};
+        EXPECT_EQ(runProgram(), 0);
+        std::vector<std::string> texts;
+        for (const RecordedMessageBox& box : script.messageBoxes)
+            texts.push_back(box.text);
+        const std::string question = "Would You Like To Run In Fullscreen Mode?";
+        const std::vector<std::string> fullscreenStart{
+            question, "The graphics mode is not supported.",
+            "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?"};
+        EXPECT_EQ(texts, c.fullscreen ? fullscreenStart : std::vector<std::string>{question});
+        ASSERT_EQ(script.createdWindows.size(), 1u);
+        EXPECT_FALSE(script.createdWindows[0].fullscreen);
+    }
 }
 
 TEST_F(MainLoopTest, UnshownFullscreenQuestionRunsInAWindow)

@@ -50,8 +50,6 @@ TEST_P(SettingsRules, ReadsAsExpected)
     EXPECT_EQ(read.english, c.expected.english);
 }
 
-const std::string piece98(98, 'x');
-
 INSTANTIATE_TEST_SUITE_P(
     Lines, SettingsRules,
     ::testing::Values(
@@ -90,17 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         SettingsCase{"UnknownKeyIgnored", "colorbits=32\ndepth=24\n=5\n", defaults, false},
         SettingsCase{"NoTrailingNewline", "colorbit=24", make(800, 600, 24, true, true), false},
-        // A line is read in pieces of 99 characters, each a line of its own:
-        // here the second piece is "width=640".
-        SettingsCase{"LongLineSplitIntoPieces", "#" + piece98 + "width=640\n", make(640, 600, 16, true, true),
-                     false},
-        // 99 characters exactly: "width=7" ends the first piece, the rest is
-        // a second piece that starts with "00".
-        SettingsCase{"PieceOfNinetyNine", std::string(92, ' ') + "width=7" + "00\n", make(7, 600, 16, true, true),
-                     false},
+        // A line longer than a hundred characters is still one line: what
+        // follows a value in it belongs to that value, spaces in a value
+        // are dropped however many, and a comment runs to the line's end.
+        SettingsCase{"LongLineAfterAValueBelongsToIt", "fullscreen=no" + std::string(91, ' ') + "width=640\n",
+                     make(800, 600, 16, false, true), false},
+        SettingsCase{"LongRunOfSpacesInAValue", "width=" + std::string(100, ' ') + "640\n",
+                     make(640, 600, 16, true, true), false},
+        SettingsCase{"LongCommentHidesASetting", "//" + std::string(97, 'x') + "width=640\n", defaults, false},
         SettingsCase{"ThousandsOfCharacters", std::string(5000, 'q') + "\nheight=480\n",
                      make(800, 480, 16, true, true), false},
-        SettingsCase{"NulEndsThePiece", withNul("width=64\0" "0\nheight=480\n"),
+        SettingsCase{"NulEndsTheLine", withNul("width=64\0" "0\nheight=480\n"),
                      make(64, 480, 16, true, true), false},
         SettingsCase{"NulBytesOnly", std::string(4096, '\0'), defaults, false},
         SettingsCase{"BinaryJunk", withNul("\x89PNG\r\n\x1a\n\xff\xfe=\x01\x02/=\x7f"), defaults, false}),

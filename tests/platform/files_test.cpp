@@ -116,4 +116,46 @@ TEST_F(FilesTest, RenameToAFreeNameNeverReplaces)
     EXPECT_EQ(renameToFreeName(from.c_str(), path("other").c_str()), RenameResult::Failed) << "nothing to rename";
 }
 
+// What this process may replace is a file or link of its own user's, never
+// a folder; and only while it is still the entry that was looked at.
+TEST_F(FilesTest, ReplacesOnlyTheEntrySeen)
+{
+    const std::string from = path("from");
+    const std::string to = path("to");
+    std::ofstream(from, std::ios::binary) << "new";
+    std::ofstream(to, std::ios::binary) << "seen";
+    fs::create_directory(path("folder"));
+    EXPECT_FALSE(replaceableEntry(path("folder").c_str()));
+    EXPECT_FALSE(replaceableEntry(path("missing").c_str()));
+#ifndef _WIN32
+    fs::create_symlink("nowhere", path("dangling"));
+    EXPECT_TRUE(replaceableEntry(path("dangling").c_str())) << "a link of one's own, wherever it leads";
+    if (geteuid() == 0) {
+        ASSERT_EQ(lchown(path("dangling").c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(replaceableEntry(path("dangling").c_str())) << "another user's link";
+    }
+#endif
+    const std::optional<FileIdentity> seen = replaceableEntry(to.c_str());
+    ASSERT_TRUE(seen);
+
+#ifndef _WIN32
+    // Windows cannot tell one file under a name from the next.
+    fs::rename(to, path("moved away"));
+    std::ofstream(to, std::ios::binary) << "put there meanwhile";
+    EXPECT_FALSE(replaceEntry(from.c_str(), to.c_str(), *seen));
+    EXPECT_EQ(fileText(to), "put there meanwhile");
+    EXPECT_EQ(fileText(from), "new");
+    fs::remove(to);
+    fs::rename(path("moved away"), to);
+#endif
+
+    EXPECT_TRUE(replaceEntry(from.c_str(), to.c_str(), *seen));
+    EXPECT_EQ(fileText(to), "new");
+    EXPECT_FALSE(fs::exists(from));
+    size_t files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u) << "the entry replaced is gone";
+}
+
 } // namespace

@@ -26,7 +26,7 @@ import unittest
 from PIL import Image, ImageChops
 from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
 from Xlib.xobject import drawable
-from Xlib.ext import damage
+from Xlib.ext import damage, xfixes
 
 # Every wait for the program ends after this many seconds: it starts slowly
 # under the sanitizers, the more so on a machine of two busy cores.
@@ -77,10 +77,11 @@ class Screen:
         if name is None:
             require_private_screen()
         self.display = xdisplay.Display(name)
-        for extension in ("XTEST", "DAMAGE"):
+        for extension in ("XTEST", "DAMAGE", xfixes.extname):
             if not self.display.has_extension(extension):
                 raise HarnessError(f"the X server {os.environ['DISPLAY']} lacks the {extension} extension")
         self.display.damage_query_version()
+        self.display.xfixes_query_version()
         self.root = self.display.screen().root
         self.net_wm_name = self.display.intern_atom("_NET_WM_NAME")
         self.net_wm_pid = self.display.intern_atom("_NET_WM_PID")
@@ -243,10 +244,42 @@ class Screen:
         self.display.xtest_fake_input(X.MotionNotify, x=x, y=y)
         self.display.sync()
 
+    def pointer_shown(self):
+        """Whether the pointer shows where it is: the cursor the server
+        draws there has a pixel that is not transparent."""
+        image = self.display.xfixes_get_cursor_image(self.root)
+        return any(pixel >> 24 for pixel in image.cursor_image)
+
+    @contextlib.contextmanager
+    def other_window(self, left, top, width, height):
+        """Another program's window, shown at the place given for the length
+        of a with block."""
+        screen = self.display.screen()
+        window = self.root.create_window(left, top, width, height, 0, screen.root_depth,
+                                         background_pixel=screen.white_pixel)
+        window.set_wm_name("Another program")
+        window.map()
+        self.display.sync()
+        try:
+            yield window
+        finally:
+            window.destroy()
+            self.display.sync()
+
     def left_button(self, down):
         self.display.xtest_fake_input(X.ButtonPress if down else X.ButtonRelease, 1)
         self.display.sync()
         self.button_held = down
+
+    def middle_click(self):
+        """A click of the middle button where the pointer is: the program
+        has no use for that button, but a window system that activates a
+        window on a click (Wine's, without a window manager) does."""
+        self.display.xtest_fake_input(X.ButtonPress, 2)
+        self.display.sync()
+        time.sleep(PRESS_SECONDS)
+        self.display.xtest_fake_input(X.ButtonRelease, 2)
+        self.display.sync()
 
 
 class Frames:
@@ -562,18 +595,42 @@ def running(screen, command, folder, **options):
 WESTON_WINDOW = "Weston Compositor - screen0"
 
 
+class Compositor(dict):
+    """What a program's environment needs to be shown in a compositor, and
+    the compositor's process, for the faults a compositor may have."""
+
+    def __init__(self, process, environment):
+        super().__init__(environment)
+        self.process = process
+
+    def stop(self):
+        """Stops it as SIGSTOP does: it takes connections and answers none."""
+        os.kill(self.process.pid, signal.SIGSTOP)
+
+    def go_away(self):
+        end_process_group(self.process)
+
+
 @contextlib.contextmanager
-def compositor(*backend, screen=None):
+def compositor(*backend, screen=None, key_repeats=False):
     """weston, the Wayland compositor, for the length of a with block: the
     backend options given and tests/program/weston.ini. Yields what a
-    program's environment needs to be shown there. It has a runtime folder
+    program's environment needs to be shown there (a Compositor). It has a runtime folder
     of its own for its socket and a process group of its own, which ends
     with it, its shell's client included. Shown on a screen (its X11
     backend), its window is waited for and given the keyboard's focus, as a
-    desktop's compositor has it before any program starts."""
+    desktop's compositor has it before any program starts. A compositor
+    stopped by the test goes on before it is ended. Its keyboard repeats,
+    at weston's own rate and delay, only where key_repeats asks for it."""
     folder = tempfile.mkdtemp(prefix="ghosttrail-weston-")
     socket = "wayland-ghosttrail"
     configuration = os.path.join(os.path.dirname(os.path.abspath(__file__)), "weston.ini")
+    if key_repeats:
+        with open(configuration) as file:
+            settings = file.read()
+        configuration = os.path.join(folder, "weston.ini")
+        with open(configuration, "w") as file:
+            file.write(settings.replace("\nrepeat-rate=0\n", "\n"))
     log = tempfile.TemporaryFile()
     weston = subprocess.Popen(["weston", f"--socket={socket}", f"--config={configuration}", *backend],
                               env=dict(os.environ, XDG_RUNTIME_DIR=folder), stdout=log, stderr=log,
@@ -593,8 +650,10 @@ def compositor(*backend, screen=None):
         if screen:
             screen.focus(wait_for("weston showed no window", lambda: screen.shown(WESTON_WINDOW),
                                   explain=what_weston_said)[0])
-        yield {"XDG_RUNTIME_DIR": folder, "WAYLAND_DISPLAY": socket, "SDL_VIDEODRIVER": "wayland"}
+        yield Compositor(weston, {"XDG_RUNTIME_DIR": folder, "WAYLAND_DISPLAY": socket, "SDL_VIDEODRIVER": "wayland"})
     finally:
+        if weston.poll() is None:
+            os.kill(weston.pid, signal.SIGCONT)
         end_process_group(weston)
         log.close()
         shutil.rmtree(folder, ignore_errors=True)

@@ -16,6 +16,7 @@ import contextlib
 import filecmp
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -23,6 +24,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from x_proxy import x_proxy  # noqa: E402
 from harness import (HarnessError, Screen, brightness, check_blue, check_dark, check_differ, check_lit,  # noqa: E402
                      check_no_blue, check_same, check_shaded, check_sharper, check_sparser, looks_same, running,
                      scratch_folder, share_above, wait_for, write_settings)
@@ -76,6 +78,31 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(program.client_geometry(), (0, 0, width, height),
                          "the client area (left, top, width, height)")
 
+    def assertRunsOrRefuses(self, program, said):
+        """said None: the program runs, Escape ends it with 0 and it says
+        nothing; otherwise it ends by itself with 1, having said that."""
+        if said is None:
+            program.end_with_escape()
+        else:
+            program.expect_exit(1)
+        self.assertEqual(program.standard_error(), said or "")
+
+    def leak_check_on_wayland(self, rebuilds=False):
+        """The sanitizer build's leak check, less what SDL 2.26's Wayland
+        driver never frees: the display modes and names the compositor
+        sends it, and with rebuilds one Wayland object for every window it
+        destroys (made in libwayland-client, where the leak's stack ends).
+        A suppression for the program's run there alone, so that
+        everywhere else SDL's allocations stay checked."""
+        with open(os.path.join(options.source, "tests", "lsan.supp")) as file:
+            suppressions = file.read() + "leak:libSDL2-2.0.so\n"
+        if rebuilds:
+            suppressions += "leak:libwayland-client.so\n"
+        path = os.path.join(self.scratch(), "lsan_wayland.supp")
+        with open(path, "w") as file:
+            file.write(suppressions)
+        return {"LSAN_OPTIONS": f"suppressions={path}:print_suppressions=0"}
+
     def stop_turning(self, program):
         """A with D and X with E stop the turning. Both keys of a pair cannot
         go up at the same instant, and a frame that sees one still held
@@ -88,6 +115,76 @@ class ProgramTest(unittest.TestCase):
             if looks_same("picture", still, program.capture("still_again")):
                 return still
         raise HarnessError("the model still turned after five stops")
+
+
+    def turned(self, program, before, picture):
+        """The mouse moved by (60, -40), then picture(). On X11 the program
+        puts the pointer back at the centre right after reading it, and a
+        move that lands in between is lost (a busy machine's scheduler may
+        put it there); so a turn that changed nothing from before is tried
+        again."""
+        for _ in range(3):
+            program.turn(60, -40)
+            turned = picture()
+            if not looks_same("picture", before, turned):
+                break
+        return turned
+
+    def check_input_only_with_the_focus(self, program, click_to_focus=False):
+        """In the passes' mode, the model stopped and the camera reset, H
+        held for the help, then another program's window takes the focus
+        and H goes up there: the program lets go of H, and the help goes.
+        Without the focus the pointer is the desktop's, stays where it is
+        moved, shows over the program's window too, and the picture does
+        not turn. With the focus back the pointer
+        is put at the centre of the 800 x 600 settings and hidden, the
+        picture still unturned, and the mouse turns it again. Where a window
+        takes the focus back from a click (click_to_focus: Wine), a middle
+        click over the window gives it."""
+        self.stop_turning(program)
+        program.press("r")
+        centre = (400, 300)
+
+        def shown(name):
+            return harness.Capture(name, 800, 600, program.picture().tobytes())
+
+        def unturned(step, what):
+            """The picture before the step, and after it once the program
+            has presented frames, look the same: each step is compared
+            alone, so that a rotation too slow to see cannot add up."""
+            before = shown(f"before_{what}")
+            step()
+            program.frames.wait(harness.FRAMES_PER_PRESS, what, program.no_more_frames)
+            check_same("picture", before, shown(what.replace(" ", "_")))
+            return before
+
+        def moved_to(x, y, what):
+            unturned(lambda: self.screen.move_pointer(x, y), what)
+            self.assertEqual(self.screen.pointer(), (x, y), f"the pointer {what}")
+
+        with self.screen.other_window(850, 650, 400, 300) as other:
+            still = shown("still")
+            program.key_down("h")
+            program.keep_down(0, "H")
+            check_differ("panel", still, shown("help"))
+            self.screen.focus(other)
+            self.screen.key_up("h")
+            wait_for("the pointer did not show over the program's window once another had the focus",
+                     self.screen.pointer_shown)
+            program.frames.wait(harness.FRAMES_PER_PRESS, "without the focus", program.no_more_frames)
+            check_same("picture", still, shown("help_let_go"))
+            moved_to(1100, 800, "moved over the other window")
+            moved_to(200, 150, "moved over the window without the focus")
+            self.assertTrue(self.screen.pointer_shown(), "the pointer shows over the window without the focus")
+
+            def focus_back():
+                program.focus()
+                if click_to_focus:
+                    self.screen.middle_click()
+                wait_for("the focused program did not hold the pointer at the centre, hidden",
+                         lambda: self.screen.pointer() == centre and not self.screen.pointer_shown())
+            before = unturned(focus_back, "with the focus back")
+            check_differ("picture", before, self.turned(program, before, lambda: shown("turned")))
 
 
 class StartsAsConfigured(ProgramTest):
@@ -200,6 +297,20 @@ class KeysShowOnCaptures(ProgramTest):
         program.end_with_escape()
 
 
+class TakesMouseAndKeysOnlyWithTheFocus(ProgramTest):
+    """The mouse turns the view only while the program's window has the
+    keyboard focus, and a key held as the focus goes is let go (see
+    check_input_only_with_the_focus)."""
+
+    def test_focus_away_and_back(self):
+        program = self.start(self.scratch())
+        program.press("space")
+        program.press("space")
+        self.check_input_only_with_the_focus(program)
+        program.end_with_escape()
+        self.assertEqual(program.standard_error(), "")
+
+
 class QuickTapsReachSlowFrames(ProgramTest):
     """Keys pressed and let go at once, both before the frame that reads
     them, as a quick finger taps while frames are slow (the multi-pass mode
@@ -256,17 +367,32 @@ class ResizedWindowIsFilled(ProgramTest):
 class TwoCopiesCaptureIntoOneFolder(ProgramTest):
     """Two copies of the program in one folder, each on a screen of its own,
     press F at the same moments again and again: every capture lands under a
-    name of its own, none lost and none replaced by the other copy's. The
-    second copy speaks Slovak (Ctrl+L), so its mode label tells whose each
-    capture is."""
+    name of its own, none lost and none replaced by the other copy's, also
+    when both have the same process id, each being process 1 in a process
+    namespace of its own (as in two containers). The second copy speaks
+    Slovak (Ctrl+L), so its mode label tells whose each capture is."""
 
     PRESSES = 20
+    # How each copy is started; a copy in a namespace of its own ends with
+    # the command that made it.
+    STARTS = [
+        ("side by side", []),
+        ("both process 1", ["unshare", "--pid", "--fork", "--kill-child"]),
+    ]
 
     def test_two_copies(self):
+        for what, started_as in self.STARTS:
+            with self.case(copies=what):
+                if started_as and os.geteuid() != 0:
+                    self.skipTest("only root can make process namespaces")
+                self.capture_together([*started_as, program_file()])
+
+    def capture_together(self, command):
         folder = self.scratch()
-        english = self.start(folder)
-        _, slovak = self.keep_until_the_end(harness.running_on_another_screen(options.source, [program_file()],
-                                                                              folder))
+        # A copy in a namespace of its own puts its own process id on its
+        # window, which is not the one seen from here.
+        english = self.start(folder, command, own_windows=False)
+        _, slovak = self.keep_until_the_end(harness.running_on_another_screen(options.source, command, folder))
         slovak.press("Control_L", "l")
         programs = (english, slovak)
         references = [program.capture(name) for program, name in zip(programs, ("english", "slovak"))]
@@ -295,6 +421,77 @@ class TwoCopiesCaptureIntoOneFolder(ProgramTest):
                 capture = harness.Capture(name, 800, 600, file.read())
             owners.append([looks_same("label", capture, reference) for reference in references].index(True))
         self.assertEqual((owners.count(0), owners.count(1)), (self.PRESSES, self.PRESSES), owners)
+
+
+class CapturesInAFolderOthersShare(ProgramTest):
+    """The program run by a user who is not root, in a folder every user may
+    write to, where another user's capture (unreadable, as with umask 077)
+    or broken link holds screen00.raw: the capture goes to the next free
+    name and what the other user owns stays as it was, in a folder with the
+    sticky bit (where it could not be replaced) and without it (where it
+    could). The user's own unreadable file is the user's to replace."""
+
+    USER = 65534
+    ANOTHER_USER = 65533
+    PRESSES = 3
+
+    # The folder's mode, what stands under screen00.raw and whose it is, and
+    # the first name a capture takes.
+    CASES = [
+        (0o1777, "unreadable file", "another user", 1),
+        (0o1777, "broken link", "another user", 1),
+        (0o777, "unreadable file", "another user", 1),
+        (0o1777, "unreadable file", "the user", 0),
+    ]
+
+    def setUp(self):
+        if os.geteuid() != 0:
+            self.skipTest("only root can act as two other users")
+        super().setUp()
+
+    def test_each_folder(self):
+        for mode, what, whose, first in self.CASES:
+            with self.case(folder=oct(mode), screen00=f"{whose}'s {what}"):
+                root = self.keep_until_the_end(tempfile.TemporaryDirectory())
+                os.chmod(root, 0o755)
+                folder = os.path.join(root, "shared")
+                shutil.copytree(os.path.join(options.source, "data"), os.path.join(folder, "data"))
+                os.chmod(folder, mode)
+                runtime = os.path.join(root, "runtime")
+                os.mkdir(runtime, 0o700)
+                os.chown(runtime, self.USER, self.USER)
+                owner = self.ANOTHER_USER if whose == "another user" else self.USER
+                theirs = os.path.join(folder, "screen00.raw")
+                if what == "broken link":
+                    os.symlink("nowhere", theirs)
+                else:
+                    with open(theirs, "wb") as file:
+                        file.write(b"theirs")
+                    os.chmod(theirs, 0o600 if owner != self.USER else 0)
+                os.lchown(theirs, owner, owner)
+                before = os.lstat(theirs)
+
+                command = ["setpriv", f"--reuid={self.USER}", f"--regid={self.USER}", "--clear-groups",
+                           program_file()]
+                program = self.start(folder, command, env=dict(os.environ, XDG_RUNTIME_DIR=runtime))
+                names = [f"screen{index:02d}.raw" for index in range(first, first + self.PRESSES)]
+                for name in names:
+                    program.press("f")
+                    wait_for(f"the capture {name}", lambda name=name: os.path.exists(os.path.join(folder, name)),
+                             explain=lambda: f"in the folder: {sorted(os.listdir(folder))}")
+                program.end_with_escape()
+
+                present = sorted(name for name in os.listdir(folder) if name != "data")
+                if owner == self.USER:
+                    self.assertEqual(present, names)
+                else:
+                    self.assertEqual(present, ["screen00.raw", *names])
+                    after = os.lstat(theirs)
+                    self.assertEqual((after.st_ino, after.st_uid, after.st_mode, after.st_size),
+                                     (before.st_ino, before.st_uid, before.st_mode, before.st_size))
+                for name in names:
+                    status = os.lstat(os.path.join(folder, name))
+                    self.assertEqual((status.st_uid, status.st_size), (self.USER, 800 * 600 * 3), name)
 
 
 class F1WithoutTheModeOffersAWindow(ProgramTest):
@@ -419,34 +616,14 @@ class OnWaylandAsOnX11(ProgramTest):
     def still_and_turned(self, program):
         """After a click on the window, the model stopped in the passes'
         mode, the angles and the camera put back by R, captured; then turned
-        by the mouse, captured. The program runs on. On X11 the program puts
-        the pointer back at the centre right after reading it, and a move
-        that lands in between is lost (a busy machine's scheduler may put it
-        there); so a turn that changed nothing is tried again."""
+        by the mouse, captured. The program runs on."""
         program.wait_until_drawn()
         program.click()
         program.press("space")
         program.press("space")
         self.stop_turning(program)
-        for _ in range(3):
-            still = program.capture_after("r", "still")
-            program.turn(60, -40)
-            turned = program.capture("turned")
-            if not looks_same("picture", still, turned):
-                break
-        return still, turned
-
-    def leak_check_on_wayland(self):
-        """The sanitizer build's leak check, less what SDL 2.26's Wayland
-        driver never frees: the display modes and names the compositor
-        sends it. A suppression for the program's run there alone, so that
-        everywhere else SDL's allocations stay checked."""
-        with open(os.path.join(options.source, "tests", "lsan.supp")) as file:
-            suppressions = file.read() + "leak:libSDL2-2.0.so\n"
-        path = os.path.join(self.scratch(), "lsan_wayland.supp")
-        with open(path, "w") as file:
-            file.write(suppressions)
-        return {"LSAN_OPTIONS": f"suppressions={path}:print_suppressions=0"}
+        still = program.capture_after("r", "still")
+        return still, self.turned(program, still, lambda: program.capture("turned"))
 
     def test_as_on_x11(self):
         program = self.start(self.scratch())
@@ -486,6 +663,9 @@ class OnWaylandAsOnX11(ProgramTest):
             ({"SDL_VIDEODRIVER": "wayland"}, 1, no_seat),
             ({"SDL_VIDEODRIVER": None, "DISPLAY": None}, 1, no_seat),
             ({"SDL_VIDEODRIVER": "wayland,x11"}, 0, ""),
+            # Driver names in any case, as SDL takes them.
+            ({"SDL_VIDEODRIVER": "Wayland"}, 1, no_seat),
+            ({"SDL_VIDEODRIVER": "WAYLAND,x11"}, 0, ""),
         ]
         seatless = self.enterContext(harness.compositor("--backend=headless-backend.so"))
         for changes, code, said in cases:
@@ -497,6 +677,187 @@ class OnWaylandAsOnX11(ProgramTest):
                 else:
                     program.expect_exit(code)
                 self.assertEqual(program.standard_error(), said)
+
+
+class HeldF1RebuildsAtEveryRepeatOnWayland(ProgramTest):
+    """HeldF1RebuildsAtEveryRepeat under weston with its keyboard repeating:
+    SDL's Wayland driver lets go of F1 with the window it destroys, and the
+    repeats of the key still held must reach each new window; once F1 is
+    let go the rebuilds stop. The windows are counted in the protocol SDL
+    writes on standard error (WAYLAND_DEBUG)."""
+
+    def test_held_f1(self):
+        shown = self.enterContext(harness.compositor(*WESTON_ON_THE_SCREEN, screen=self.screen, key_repeats=True))
+        program = self.start(self.scratch(), env=os.environ | shown | self.leak_check_on_wayland(rebuilds=True) |
+                             {"WAYLAND_DEBUG": "1"}, own_windows=False, title=harness.WESTON_WINDOW)
+
+        def windows_made():
+            return program.standard_error().count(".get_toplevel(")
+        program.wait_until_drawn()
+        program.click()
+        program.key_down("F1")
+        try:
+            wait_for("F1 held down gave fewer than 4 windows", lambda: windows_made() >= 4)
+        finally:
+            program.key_up("F1")
+        program.run_for(0.5)
+        made = windows_made()
+        program.run_for(0.5)
+        self.assertEqual(windows_made(), made, "windows made after F1 was let go")
+        program.click()
+        program.end_with_escape()
+
+
+class StoppedCompositorIsPassedOver(ProgramTest):
+    """weston stopped (SIGSTOP) takes connections and answers none. Where
+    SDL_VIDEODRIVER lets it the program goes on on X11, within two seconds
+    when it asks for Wayland first; otherwise it says why and ends with 1."""
+
+    def test_each_choice(self):
+        cases = [
+            # SDL_VIDEODRIVER (None: unset), standard error (None: it runs, and Escape ends it with 0)
+            (None, None),
+            ("wayland,x11", None),
+            ("wayland", "Ghosttrail needs a display, but the Wayland compositor at WAYLAND_DISPLAY=wayland-ghosttrail "
+                        "takes the connection and does not answer.\n"),
+        ]
+        stopped = self.enterContext(harness.compositor("--backend=headless-backend.so"))
+        stopped.stop()
+        for driver, said in cases:
+            with self.case(driver=driver):
+                env = {name: value for name, value in (os.environ | stopped | {"SDL_VIDEODRIVER": driver}).items()
+                       if value is not None}
+                self.assertRunsOrRefuses(self.start(self.scratch(), env=env), said)
+
+
+class DriverNamesReadAsSDLReadsThem(ProgramTest):
+    """SDL_VIDEODRIVER read as SDL reads it, with the private screen
+    answering at DISPLAY: names in any case, a list tried in its order,
+    names SDL lacks passed over. Where what it asks for cannot serve, the
+    line names that, not the display that answers, and the program ends
+    with 1."""
+
+    def test_each_value(self):
+        no_driver = ("Ghosttrail needs a display it can open a window on, but SDL_VIDEODRIVER={} names no video "
+                     "driver SDL has: unset SDL_VIDEODRIVER, or set it to x11 or wayland.\n")
+        cases = [
+            # SDL_VIDEODRIVER, standard error (None: it runs, and Escape ends it with 0)
+            ("X11", None),
+            ("garbage,x11", None),
+            ("garbage", no_driver.format("garbage")),
+            (" x11", no_driver.format('" x11"')),
+            ("wayland", "Ghosttrail needs a display, but none answers at WAYLAND_DISPLAY=wayland-0, which "
+                        "SDL_VIDEODRIVER=wayland asks for.\n"),
+        ]
+        # A runtime folder with no compositor's socket in it.
+        runtime = self.enterContext(tempfile.TemporaryDirectory())
+        for driver, said in cases:
+            with self.case(driver=driver):
+                program = self.start(self.scratch(),
+                                     env=os.environ | {"SDL_VIDEODRIVER": driver, "XDG_RUNTIME_DIR": runtime})
+                self.assertRunsOrRefuses(program, said)
+
+
+class BusyOrStoppedXServer(ProgramTest):
+    """An X server that turns the first connections away, as a bare server
+    does while it resets after its last client left, is waited for: the
+    program starts on it. One that takes the connection and never answers,
+    as a stopped one, has five seconds: then the program says so and ends
+    with 1, or goes on on Wayland where SDL_VIDEODRIVER names it next.
+    x_proxy.py stands in for both servers, in front of the private screen."""
+
+    def test_each_server(self):
+        silent = "Ghosttrail needs a display, but the X server at DISPLAY={} takes the connection and does not answer.\n"
+        cases = [
+            # connections turned away, whether it then answers, on Wayland next, standard error (None: it runs)
+            (3, True, False, None),
+            (0, False, False, silent),
+            (0, False, True, None),
+        ]
+        for turned_away, answers, on_wayland, said in cases:
+            with self.case(turned_away=turned_away, answers=answers, on_wayland=on_wayland):
+                proxy = self.keep_until_the_end(x_proxy(turn_away=turned_away))
+                if not answers:
+                    proxy.fall_silent()
+                env = os.environ | {"DISPLAY": proxy.display}
+                window = {}
+                if on_wayland:
+                    shown = self.keep_until_the_end(harness.compositor(*WESTON_ON_THE_SCREEN, screen=self.screen))
+                    env |= shown | self.leak_check_on_wayland() | {"SDL_VIDEODRIVER": "x11,wayland"}
+                    window = {"own_windows": False, "title": harness.WESTON_WINDOW}
+                program = self.start(self.scratch(), env=env, **window)
+                if on_wayland:
+                    program.wait_until_drawn()
+                    program.click()
+                self.assertRunsOrRefuses(program, said and said.format(proxy.display))
+
+
+class SignalsEndTheProgramWhileItWaits(ProgramTest):
+    """SIGINT (Ctrl+C, to the program's group) and SIGTERM end the program
+    with exit code 0 within seconds, saying nothing, also while it waits for
+    a reply from an X server that stopped answering (x_proxy.py falls silent
+    once the program runs, and the program has asked it something)."""
+
+    def test_each_signal(self):
+        cases = [
+            # the signal, to the group, whether the X server answers
+            (signal.SIGINT, True, False),
+            (signal.SIGTERM, False, False),
+            (signal.SIGTERM, False, True),
+        ]
+        for sent, to_the_group, answers in cases:
+            with self.case(signal=sent.name, to_the_group=to_the_group, answers=answers):
+                proxy = self.keep_until_the_end(x_proxy())
+                program = self.start(self.scratch(), env=os.environ | {"DISPLAY": proxy.display})
+                program.focus()
+                program.run_for(0.2)
+                if not answers:
+                    proxy.fall_silent()
+                    wait_for("the program asked the X server nothing", proxy.waited_on)
+                if to_the_group:
+                    os.killpg(program.process.pid, sent)
+                else:
+                    program.process.send_signal(sent)
+                wait_for(f"the program still ran after {sent.name}", program.ended, timeout=5)
+                program.expect_exit(0)
+                self.assertEqual(program.standard_error(), "")
+
+
+class LostDisplayEndsWithALine(ProgramTest):
+    """When the X server or the Wayland compositor goes away while the
+    program runs, or while its start-up question waits for an answer, the
+    program says so in a line of its own (after the question it could not
+    ask) and ends with exit code 1."""
+
+    def test_each_display(self):
+        unasked = ('Ghosttrail could not show the message box "Start FullScreen?"; it says:\n'
+                   '    Would You Like To Run In Fullscreen Mode?\n')
+        cases = [
+            # the display, whether the question waits, what is said before the line
+            ("X11", False, ""),
+            ("X11", True, unasked),
+            ("Wayland", False, ""),
+        ]
+        for display, asking, said in cases:
+            with self.case(display=display, asking=asking):
+                folder = self.scratch(None if asking else False)
+                if display == "X11":
+                    server = self.keep_until_the_end(x_proxy())
+                    program = self.start(folder, env=os.environ | {"DISPLAY": server.display})
+                    gone = f"the X server at DISPLAY={server.display}"
+                else:
+                    server = self.keep_until_the_end(harness.compositor(*WESTON_ON_THE_SCREEN, screen=self.screen))
+                    program = self.start(folder, env=os.environ | server | self.leak_check_on_wayland(),
+                                         own_windows=False, title=harness.WESTON_WINDOW)
+                    gone = f"the Wayland compositor at WAYLAND_DISPLAY={server['WAYLAND_DISPLAY']}"
+                if asking:
+                    program.box("Start FullScreen?")
+                else:
+                    program.wait_until_drawn()
+                    program.run_for(0.2)
+                server.go_away()
+                program.expect_exit(1)
+                self.assertEqual(program.standard_error(), f"{said}Ghosttrail lost its display: {gone} went away.\n")
 
 
 # weston's X11 backend, an 800 x 600 output in a window at the screen's
@@ -541,68 +902,111 @@ class InstalledCopyKeepsAFolderPerUser(ProgramTest):
     """cmake --install puts the launcher, the program and a copy of data/
     under a prefix, and only the other files named. Started from any folder,
     the launcher runs the program in the user's own folder,
-    XDG_DATA_HOME/ghosttrail (~/.local/share without it, or when it is not
-    an absolute path): its data/ reaches the installed files, its init.txt
-    is a copy made at the first start that later starts leave as the user
-    edited it, and the captures land there."""
+    XDG_STATE_HOME/ghosttrail (~/.local/state without it, or when it is not
+    an absolute path), which lies apart from the installed files for every
+    prefix: its data/ links to the installed files, its init.txt is a copy
+    made at the first start that later starts and reinstalls leave as the
+    user edited it, the captures land there, and deleting it starts over.
+    Where the user's folder would mix with the installed ones the launcher
+    refuses to start."""
 
-    def install(self):
-        """Installs into a scratch prefix; checks what lands there."""
-        prefix = os.path.join(self.enterContext(tempfile.TemporaryDirectory()), "prefix")
+    # The prefix ({home}: the user's home folder, {root}: a folder outside
+    # it), XDG_STATE_HOME, the user's folder below the home folder, and
+    # whether another user than the one who installed runs it (as a copy in
+    # /usr/local is run).
+    PREFIXES = [
+        ("{home}/.local", None, ".local/state/ghosttrail", False),
+        ("{root}/usr/local", None, ".local/state/ghosttrail", True),
+        ("{root}/opt/x", "{home}/state home", "state home/ghosttrail", True),
+        ("{root}/my programs/ghost trail", "relative/path", ".local/state/ghosttrail", False),
+    ]
+    # A user who is not root, where the tests run as root.
+    OTHER_USER = 65534
+
+    def install(self, prefix, user=None):
+        """Installs into the prefix; checks what lands there, leaving out the
+        user's folder when it lies below the prefix."""
         installed = subprocess.run([options.cmake, "--install", options.build, "--prefix", prefix],
                                    capture_output=True, text=True)
         self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
+        self.check_installed(prefix, user)
+
+    def check_installed(self, prefix, user=None):
+        """The install whole and as shipped, and nothing else beside it."""
         source_data = os.path.join(options.source, "data")
         data = {os.path.join(options.installed_data, name): os.path.join(source_data, name)
                 for name in files_under(source_data)}
         programs = {options.installed_launcher, options.installed_program}
-        self.assertEqual(files_under(prefix), programs | set(data) | set(options.installed_also))
+        present = {name for name in files_under(prefix)
+                   if user is None or not os.path.join(prefix, name).startswith(user + os.sep)}
+        self.assertEqual(present, programs | set(data) | set(options.installed_also))
         for program in (options.installed_launcher, options.installed_program):
             self.assertTrue(os.access(os.path.join(prefix, program), os.X_OK), program)
         for copy, original in data.items():
             self.assertTrue(filecmp.cmp(os.path.join(prefix, copy), original, shallow=False), copy)
-        return prefix
 
-    def test_user_folders(self):
-        prefix = self.install()
-        launcher = os.path.join(prefix, options.installed_launcher)
-        installed_data = os.path.join(prefix, options.installed_data)
-        installed_files = files_under(prefix)
-        cases = [
-            # XDG_DATA_HOME ({home}: the scratch home folder), the user's folder under the home folder
-            (None, ".local/share/ghosttrail"),
-            ("{home}/data home", "data home/ghosttrail"),
-            ("relative/path", ".local/share/ghosttrail"),
-        ]
-        for data_home, user_folder in cases:
-            with self.case(XDG_DATA_HOME=data_home):
-                home = self.keep_until_the_end(tempfile.TemporaryDirectory())
+    def user_setting_up(self, home, as_other_user):
+        """The environment and the command prefix of a user whose home folder
+        it is; another user's own runtime folder as a login gives one."""
+        env = dict(os.environ, HOME=home)
+        env.pop("XDG_STATE_HOME", None)
+        if not as_other_user:
+            return env, []
+        runtime = os.path.join(home, "runtime")
+        os.mkdir(runtime, 0o700)
+        for parent, folders, files in os.walk(home):
+            for name in [parent] + [os.path.join(parent, entry) for entry in folders + files]:
+                os.chown(name, self.OTHER_USER, self.OTHER_USER)
+        env["XDG_RUNTIME_DIR"] = runtime
+        return env, ["setpriv", f"--reuid={self.OTHER_USER}", f"--regid={self.OTHER_USER}", "--clear-groups"]
+
+    def test_each_prefix(self):
+        for prefix_pattern, state_home, user_folder, other_user in self.PREFIXES:
+            # Only root can start a program as another user.
+            as_other_user = other_user and os.geteuid() == 0
+            with self.case(prefix=prefix_pattern, XDG_STATE_HOME=state_home):
+                root = self.keep_until_the_end(tempfile.TemporaryDirectory())
+                os.chmod(root, 0o755)
+                home = os.path.join(root, "home")
                 elsewhere = os.path.join(home, "elsewhere")
-                os.mkdir(elsewhere)
-                env = dict(os.environ, HOME=home)
-                env.pop("XDG_DATA_HOME", None)
-                if data_home:
-                    env["XDG_DATA_HOME"] = data_home.format(home=home)
+                os.makedirs(elsewhere)
+                env, as_user = self.user_setting_up(home, as_other_user)
+                if state_home:
+                    env["XDG_STATE_HOME"] = state_home.format(home=home)
+                prefix = prefix_pattern.format(home=home, root=root)
                 user = os.path.join(home, user_folder)
-                user_settings = os.path.join(user, "data", "init.txt")
+                launcher = [*as_user, os.path.join(prefix, options.installed_launcher)]
+                installed_data = os.path.join(prefix, options.installed_data)
+                self.install(prefix, user)
 
-                program = self.start(elsewhere, [launcher], env=env, captures=user)
+                program = self.start(elsewhere, launcher, env=env, captures=user)
                 program.focus()
                 self.assertClientArea(program, 800, 600)
                 program.capture("first")
                 program.end_with_escape()
+                self.assertEqual(os.stat(user).st_uid, self.OTHER_USER if as_other_user else os.geteuid(),
+                                 "the folder belongs to the user who ran it")
                 for name in files_under(installed_data):
-                    self.assertTrue(filecmp.cmp(os.path.join(user, "data", name), os.path.join(installed_data, name),
-                                                shallow=False), name)
+                    ours = os.path.join(user, "data", name)
+                    if name == "init.txt":
+                        self.assertFalse(os.path.islink(ours), "init.txt is a copy")
+                        self.assertTrue(filecmp.cmp(ours, os.path.join(installed_data, name), shallow=False))
+                    else:
+                        self.assertTrue(os.path.islink(ours), f"{name} is a link")
+                        self.assertEqual(os.path.realpath(ours), os.path.realpath(os.path.join(installed_data,
+                                                                                               name)))
 
+                # The user edits the settings and puts a bitmap of their own
+                # in place of a link; a reinstall leaves both alone.
                 edited = "width=640\nheight=480\nfullscreen=no\n"
+                user_settings = os.path.join(user, "data", "init.txt")
                 with open(user_settings, "w") as file:
                     file.write(edited)
-                # A bitmap of the user's own in place of the link to the installed one.
                 own_bitmap = os.path.join(user, "data", "SIDES.BMP")
                 os.remove(own_bitmap)
                 shutil.copy(os.path.join(installed_data, "CAP1.BMP"), own_bitmap)
-                program = self.start(elsewhere, [launcher], env=env, captures=user)
+                self.install(prefix, user)
+                program = self.start(elsewhere, launcher, env=env, captures=user)
                 program.focus()
                 self.assertClientArea(program, 640, 480)
                 program.capture("second", 640, 480)
@@ -610,15 +1014,68 @@ class InstalledCopyKeepsAFolderPerUser(ProgramTest):
                 with open(user_settings) as file:
                     self.assertEqual(file.read(), edited)
                 self.assertFalse(os.path.islink(own_bitmap))
-                self.assertEqual(os.listdir(elsewhere), [])
-                self.assertEqual(files_under(prefix), installed_files)
 
+                # Deleting the folder starts over, and the install still works.
+                shutil.rmtree(user)
+                program = self.start(elsewhere, launcher, env=env, captures=user)
+                program.focus()
+                self.assertClientArea(program, 800, 600)
+                program.end_with_escape()
+                self.assertTrue(filecmp.cmp(user_settings, os.path.join(installed_data, "init.txt"), shallow=False))
+                self.assertEqual(os.listdir(elsewhere), [])
+                self.check_installed(prefix, user)
+
+    def test_refuses_a_folder_that_mixes_with_the_install(self):
+        """The launcher's own line and exit code 1, with nothing made or
+        changed, wherever the user's folder would be an installed folder, lie
+        in one or hold one, however its path is spelled. The program is a
+        stand-in that ends at once."""
+        root = self.enterContext(tempfile.TemporaryDirectory())
+        home = os.path.join(root, "home")
+        prefix = os.path.join(root, "prefix")
+        inner_prefix = os.path.join(home, ".local/state/ghosttrail/inner")
+        for installed in (prefix, inner_prefix):
+            self.install(installed)
+            with open(os.path.join(installed, options.installed_program), "w") as file:
+                file.write("#!/bin/sh\nexit 0\n")
+        os.symlink(os.path.join(prefix, "share"), os.path.join(root, "link to share"))
+        cases = [
+            # the prefix, XDG_STATE_HOME ({prefix}, {root}), whether it starts
+            (prefix, "{prefix}/share", False),
+            (prefix, "{prefix}/share/ghosttrail/data", False),
+            (prefix, "{prefix}/libexec", False),
+            (prefix, "{prefix}/bin", False),
+            (prefix, "{root}/link to share", False),
+            (prefix, "{prefix}/missing/../share/./", False),
+            # The install lies in the user's folder, ~/.local/state/ghosttrail.
+            (inner_prefix, None, False),
+            # Names that only begin like an installed folder's.
+            (prefix, "{prefix}/share/ghosttrail-other", True),
+            (prefix, "{prefix}", True),
+        ]
+        for installed, state_home, starts in cases:
+            with self.subTest(prefix=installed, XDG_STATE_HOME=state_home):
+                env = dict(os.environ, HOME=home)
+                env.pop("XDG_STATE_HOME", None)
+                if state_home:
+                    env["XDG_STATE_HOME"] = state_home.format(prefix=installed, root=root)
+                before = files_under(root)
+                ended = subprocess.run([os.path.join(installed, options.installed_launcher)], env=env,
+                                       capture_output=True, text=True, timeout=harness.PATIENCE)
+                if starts:
+                    self.assertEqual((ended.returncode, ended.stderr), (0, ""))
+                    continue
+                self.assertEqual(ended.returncode, 1, ended.stderr)
+                self.assertRegex(ended.stderr, r"\Aghosttrail: the folder for your settings and captures, "
+                                               r"[^\n]*, would mix with the installed [^\n]*\n\Z")
+                self.assertEqual(files_under(root), before)
 
     def test_starts_at_once(self):
         """A new user who starts it several times at once: every launcher
         sets up the user's folder and starts the program. The program is a
         stand-in that ends at once, so the starts really overlap."""
-        prefix = self.install()
+        prefix = os.path.join(self.enterContext(tempfile.TemporaryDirectory()), "prefix")
+        self.install(prefix)
         launcher = os.path.join(prefix, options.installed_launcher)
         with open(os.path.join(prefix, options.installed_program), "w") as file:
             file.write("#!/bin/sh\nexit 0\n")
@@ -626,11 +1083,11 @@ class InstalledCopyKeepsAFolderPerUser(ProgramTest):
         for _ in range(30):
             with tempfile.TemporaryDirectory() as home:
                 env = dict(os.environ, HOME=home)
-                env.pop("XDG_DATA_HOME", None)
+                env.pop("XDG_STATE_HOME", None)
                 starts = [subprocess.Popen([launcher], env=env, stderr=subprocess.PIPE, text=True) for _ in range(3)]
                 ended = [(start.communicate(timeout=harness.PATIENCE)[1], start.returncode) for start in starts]
                 self.assertEqual(ended, [("", 0)] * 3)
-                self.assertTrue(filecmp.cmp(os.path.join(home, ".local/share/ghosttrail/data/init.txt"),
+                self.assertTrue(filecmp.cmp(os.path.join(home, ".local/state/ghosttrail/data/init.txt"),
                                             installed_settings, shallow=False))
 
 
@@ -646,7 +1103,9 @@ class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
     lacks, so the program reports the failed mode change and asks whether to
     go on in a window; Yes opens a window titled Ghosttrail with an 800 x 600
     client area. Space and F write a capture of that size with the model
-    drawn, and Escape ends the program with 0."""
+    drawn; the mouse turns the view only while the window has the focus,
+    and a key held as the focus goes is let go (see
+    check_input_only_with_the_focus); and Escape ends the program with 0."""
 
     def test_under_wine(self):
         folder = self.scratch("width = 800\nheight = 600\ncolorbit = 32\nfullscreen = maybe\n")
@@ -656,6 +1115,8 @@ class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
         self.assertEqual(program.client_geometry()[2:], (800, 600), "the client area")
         program.press("space")
         check_lit("picture", program.capture("picture"))
+        program.press("space")
+        self.check_input_only_with_the_focus(program, click_to_focus=True)
         program.end_with_escape()
 
 

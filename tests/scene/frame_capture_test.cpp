@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "platform/virtual_keys.h"
-#include "scene/screen_capture.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
@@ -54,9 +54,13 @@ TEST_F(FrameCaptureTest, AFolderThatCannotBeWrittenLeavesNoFileAndFramesGoOn)
     const std::filesystem::path scratch = std::filesystem::current_path();
 #ifdef _WIN32
     // Windows keeps a working folder from being removed; folders under
-    // every temporary name stop the capture just as surely.
-    for (int attempt = 0; attempt < temporaryCaptureNameCount; ++attempt)
-        std::filesystem::create_directory(temporaryCaptureName(attempt));
+    // every capture name, which no file replaces, leave the capture nowhere
+    // to go just as surely.
+    for (int index = 0; index < 99; ++index) {
+        char name[16];
+        std::snprintf(name, sizeof name, "screen%02d.raw", index);
+        std::filesystem::create_directory(name);
+    }
     keyTable[vk::letter('F')] = true;
     frame(0.05);
     EXPECT_FALSE(keyTable[vk::letter('F')]);
@@ -70,8 +74,11 @@ TEST_F(FrameCaptureTest, AFolderThatCannotBeWrittenLeavesNoFileAndFramesGoOn)
     std::filesystem::current_path(scratch);
 #endif
     frame(0.05);
-    for (const auto& entry : std::filesystem::directory_iterator(scratch))
-        EXPECT_NE(entry.path().extension(), ".raw") << entry.path();
+    for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
+        if (entry.path().extension() == ".raw" || entry.path().extension() == ".part") {
+            EXPECT_TRUE(entry.is_directory()) << entry.path();
+        }
+    }
 }
 
 } // namespace

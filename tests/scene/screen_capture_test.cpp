@@ -148,9 +148,16 @@ enum class EntryKind { File, Folder, Fifo, LinkToNowhere };
 struct PresentEntry {
     std::string name;
     EntryKind kind;
+    // Owned by another user than the test's (which takes root).
+    bool anotherUsers = false;
 };
 
-void makeEntry(const PresentEntry& entry)
+#ifndef _WIN32
+constexpr uid_t anotherUser = 65534;
+const bool runsAsRoot = geteuid() == 0;
+#endif
+
+void makeEntryOfItsKind(const PresentEntry& entry)
 {
     switch (entry.kind) {
     case EntryKind::File:
@@ -172,6 +179,18 @@ void makeEntry(const PresentEntry& entry)
         FAIL() << "Windows has no FIFOs, and its links need privileges";
 #endif
     }
+}
+
+void makeEntry(const PresentEntry& entry)
+{
+    makeEntryOfItsKind(entry);
+#ifndef _WIN32
+    if (entry.anotherUsers) {
+        ASSERT_EQ(lchown(entry.name.c_str(), anotherUser, anotherUser), 0) << entry.name;
+    }
+#else
+    ASSERT_FALSE(entry.anotherUsers) << "Windows files are guarded by their rights, not their owner";
+#endif
 }
 
 bool entryIsKind(const std::string& name, EntryKind kind)
@@ -210,9 +229,9 @@ std::vector<PresentEntry> files(std::initializer_list<int> indices)
     return entries;
 }
 
-TEST_F(ScreenCaptureTest, TakesTheFirstNameThatDoesNotOpenForReading)
+TEST_F(ScreenCaptureTest, TakesTheFirstFreeName)
 {
-    const NameCase cases[] = {
+    std::vector<NameCase> cases = {
         {"nothing present", {}, "screen00.raw"},
         {"a gap in the series", files({0, 1, 2, 3, 4, 6}), "screen05.raw"},
         // Windows does not tell the cases apart: there screen00.RAW is taken.
@@ -223,11 +242,19 @@ TEST_F(ScreenCaptureTest, TakesTheFirstNameThatDoesNotOpenForReading)
 #ifndef _WIN32
         // Opened without waiting for a writer.
         {"a FIFO", {{"screen00.raw", EntryKind::Fifo}}, "screen01.raw"},
-        // Exists but cannot be opened, even by root: free, and the link
-        // itself is replaced, its target not created.
+        // Exists but cannot be opened, even by root: the user's own is free,
+        // and the link itself is replaced, its target not created.
         {"a link to nowhere", {{"screen00.raw", EntryKind::LinkToNowhere}}, "screen00.raw"},
 #endif
     };
+#ifndef _WIN32
+    // Another user's is left alone, in a folder that would let it go (only
+    // root can make one).
+    if (runsAsRoot)
+        cases.push_back({"another user's link to nowhere",
+                         {{"screen00.raw", EntryKind::LinkToNowhere, true}, {"screen02.raw", EntryKind::File}},
+                         "screen01.raw"});
+#endif
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.what);
         for (const std::string& name : folderEntries())
@@ -290,6 +317,19 @@ TEST_F(FullCaptureSeriesTest, EveryCaptureOverwritesTheLastName)
     expectFirst98Untouched();
 }
 
+#ifndef _WIN32
+TEST_F(FullCaptureSeriesTest, LeavesAnotherUsersLastNameAlone)
+{
+    if (!runsAsRoot)
+        GTEST_SKIP() << "only root can make another user's file";
+    makeEntry({"screen98.raw", EntryKind::File, true});
+    EXPECT_FALSE(writeScreenCapture(windowWidth, windowHeight));
+    EXPECT_EQ(folderEntries().size(), 99u);
+    EXPECT_TRUE(entryIsKind("screen98.raw", EntryKind::File)) << "another user's screen98.raw was replaced";
+    expectFirst98Untouched();
+}
+#endif
+
 // A capture that fails returns false and leaves nothing behind.
 
 TEST_F(FullCaptureSeriesTest, FailsWhenTheLastNameIsAFolder)
@@ -326,35 +366,14 @@ TEST_F(ScreenCaptureTest, FailsWithoutAPictureToHold)
 
 // Another copy of the program capturing into the same folder has a
 // temporary file of its own there; this one leaves it alone.
-TEST_F(ScreenCaptureTest, LeavesOtherProcessesTemporaryFilesAlone)
+TEST_F(ScreenCaptureTest, LeavesOtherCopiesTemporaryFilesAlone)
 {
-    const std::string theirs = "screen.raw." + std::to_string(currentProcessId() + 1) + ".part";
+    const std::string theirs = temporaryCaptureName(0x0123456789abcdef);
+    EXPECT_EQ(theirs, "screen.raw.0123456789abcdef.part");
     std::ofstream(theirs, std::ios::binary) << "half a capture";
     ASSERT_TRUE(writeScreenCapture(windowWidth, windowHeight));
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{theirs, "screen00.raw"}));
     EXPECT_EQ(fileBytes(theirs).size(), std::string("half a capture").size());
-}
-
-// A folder left under a temporary name, by a crash or by hand, only moves
-// the capture on to another temporary name.
-TEST_F(ScreenCaptureTest, WritesPastFoldersUnderTheTemporaryNames)
-{
-    EXPECT_EQ(temporaryCaptureName(0), "screen.raw." + std::to_string(currentProcessId()) + ".part");
-    for (const int folders : {1, 3}) {
-        SCOPED_TRACE(std::to_string(folders) + " folders");
-        std::vector<std::string> expectedEntries{"screen00.raw"};
-        for (int taken = 0; taken < folders; ++taken) {
-            expectedEntries.push_back(temporaryCaptureName(taken));
-            fs::create_directory(expectedEntries.back());
-        }
-        std::sort(expectedEntries.begin(), expectedEntries.end());
-
-        ASSERT_TRUE(writeScreenCapture(windowWidth, windowHeight));
-
-        EXPECT_EQ(fileBytes("screen00.raw").size(), windowBytes);
-        EXPECT_EQ(folderEntries(), expectedEntries);
-        fs::remove("screen00.raw");
-    }
 }
 
 #ifndef _WIN32
@@ -364,7 +383,6 @@ TEST_F(ScreenCaptureTest, FailsWhenTheWorkingFolderIsGone)
     ASSERT_EQ(rmdir(folder.path().c_str()), 0);
     EXPECT_FALSE(writeScreenCapture(windowWidth, windowHeight));
     EXPECT_FALSE(fs::exists("screen00.raw"));
-    EXPECT_FALSE(fs::exists(temporaryCaptureName(0)));
 }
 
 // The limit on file size binds root too; past it a write fails as on a

@@ -56,7 +56,10 @@ struct Translation {
 
 TEST_F(MessageTranslation, HandledMessagesBecomeWindowMessages)
 {
+    // Activations first: a deactivation lets go of the keys held.
     const Translation cases[] = {
+        {WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0, {MessageKind::Activate, 1, 0, 0}},
+        {WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0, {MessageKind::Activate, 0, 0, 0}},
         {WM_KEYDOWN, 'A', 0, {MessageKind::KeyDown, vk::letter('A'), 0, 0}},
         {WM_KEYUP, VK_F1, 0, {MessageKind::KeyUp, vk::F1, 0, 0}},
         {WM_KEYDOWN, VK_SHIFT, 0, {MessageKind::KeyDown, vk::Shift, 0, 0}},
@@ -65,8 +68,6 @@ TEST_F(MessageTranslation, HandledMessagesBecomeWindowMessages)
         {WM_LBUTTONUP, 0, 0, {MessageKind::LButtonUp, 0, 0, 0}},
         {WM_RBUTTONDOWN, MK_RBUTTON, 0, {MessageKind::RButtonDown, 0, 0, 0}},
         {WM_RBUTTONUP, 0, 0, {MessageKind::RButtonUp, 0, 0, 0}},
-        {WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0, {MessageKind::Activate, 1, 0, 0}},
-        {WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0, {MessageKind::Activate, 0, 0, 0}},
         {WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 0), {MessageKind::Size, 0, 640, 0}},
         {WM_CLOSE, 0, 0, {MessageKind::Close, 0, 0, 0}},
     };
@@ -79,6 +80,31 @@ TEST_F(MessageTranslation, HandledMessagesBecomeWindowMessages)
         EXPECT_EQ(message.width, c.expected.width);
         EXPECT_EQ(message.height, c.expected.height);
     }
+}
+
+// The key-ups of what is held as the window is deactivated go to another
+// window: each held key and button goes up before the deactivation, once.
+TEST_F(MessageTranslation, DeactivationLetsGoOfHeldKeysAndButtons)
+{
+    send(WM_KEYDOWN, 'W');
+    send(WM_KEYDOWN, VK_SHIFT);
+    send(WM_KEYUP, VK_SHIFT);
+    send(WM_LBUTTONDOWN, MK_LBUTTON);
+    for (int i = 0; i < 4; ++i)
+        next();
+    const WindowMessage expected[] = {{MessageKind::LButtonUp, 0, 0, 0},
+                                      {MessageKind::KeyUp, vk::letter('W'), 0, 0},
+                                      {MessageKind::Activate, 0, 0, 0},
+                                      {MessageKind::Activate, 0, 0, 0}};
+    send(WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0));
+    send(WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0));
+    for (const WindowMessage& want : expected) {
+        const WindowMessage message = next();
+        EXPECT_EQ(message.kind, want.kind);
+        EXPECT_EQ(message.param, want.param);
+    }
+    WindowMessage more;
+    EXPECT_FALSE(peekMessage(more));
 }
 
 TEST_F(MessageTranslation, ScreenSaverAndMonitorPowerDownAreSwallowedOtherCommandsAreNot)
