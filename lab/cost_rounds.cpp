@@ -46,10 +46,13 @@ void CostRounds::run(int rounds)
     for (int round = 0; round < rounds; ++round) {
         for (size_t turn = 0; turn < spans.size(); ++turn) {
             Timed& timed = spans[(turn + static_cast<size_t>(round)) % spans.size()];
-            const double neighbour = totalMs(sharpSpan());
+            const double before = totalMs(sharpSpan());
             const AccumulationTimes times = timed.span();
-            sharpMs.push_back(neighbour);
+            const double after = totalMs(sharpSpan());
+            sharpMs.push_back(before);
+            sharpMs.push_back(after);
             timed.times.push_back(times);
+            const double neighbour = (before + after) / 2.0;
             timed.ratios.push_back(neighbour > 0.0 ? totalMs(times) / neighbour : 0.0);
         }
     }

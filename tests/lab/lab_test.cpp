@@ -190,17 +190,20 @@ TEST(ShaderPasses, SayWhatTheContextLacks)
     EXPECT_EQ(shaderPassesLack(30, none), "");
 }
 
-// Contestants timed in turn: each gets a span every round, right after a
-// span of the sharp frame, so a load that changes from moment to moment
-// changes both alike and leaves their ratio; the rounds start one further on
-// each time.
+// Contestants timed in turn: each gets a span every round, between two
+// spans of the sharp frame, so a load that changes from turn to turn
+// changes them alike and leaves their ratio; the rounds start one further
+// on each time.
 TEST(CostRounds, EveryContestantGetsItsSpansBesideTheSharpFrame)
 {
     double load = 1.0;
+    int sharpSpans = 0;
     std::string order;
     const auto seconds = [](double ms) { return AccumulationTimes{1e-3 * ms, 0.0}; };
     CostRounds rounds([&] {
-        load = load < 4.0 ? load * 1.5 : 1.0;
+        // The first of each turn's two: the load of a new moment.
+        if (++sharpSpans % 2 == 0)
+            load = load < 4.0 ? load * 1.5 : 1.0;
         order += 's';
         return seconds(load);
     });
@@ -213,7 +216,7 @@ TEST(CostRounds, EveryContestantGetsItsSpansBesideTheSharpFrame)
         return seconds(3.0 * load);
     });
     rounds.run(31);
-    EXPECT_EQ(order.substr(0, 11), "sab" "sasb" "sbsa");
+    EXPECT_EQ(order.substr(0, 15), "sab" "sassbs" "sbssas");
     for (const auto& [contestant, ratio] : {std::pair{twice, 2.0}, std::pair{thrice, 3.0}}) {
         const FrameCost cost = rounds.cost(contestant);
         EXPECT_EQ(cost.spans, 31);
@@ -221,7 +224,7 @@ TEST(CostRounds, EveryContestantGetsItsSpansBesideTheSharpFrame)
         EXPECT_DOUBLE_EQ(cost.ratioLow, ratio);
         EXPECT_GT(cost.high, cost.low);
     }
-    EXPECT_EQ(rounds.sharpCost().spans, 62);
+    EXPECT_EQ(rounds.sharpCost().spans, 124);
 }
 
 // How old the newest rendering of a frame is: one rendering at an
