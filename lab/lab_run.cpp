@@ -31,8 +31,11 @@ namespace {
 constexpr double settledWeight = 1e-4;
 // Frames of the techniques that keep no history before the compared ones.
 constexpr int historyFreeFrames = 10;
-// Rounds of the costs' timing: spans for each contestant.
+// Rounds of the costs' timing: spans for each contestant. The sharp frame's
+// spans beside them are a few frames long, so that a stray moment of the
+// machine's weighs little in the ratio.
 constexpr int costRounds = 31;
+constexpr int sharpSpanFrames = 3;
 // Two latencies this close (seconds) are one.
 constexpr double sameLatency = 1e-7;
 // The references are fine enough once halving the still step moves the
@@ -121,7 +124,7 @@ int settlingFrames(float alpha, float blurRate, int framesPerSecond)
 class ScenarioRenderer {
 public:
     explicit ScenarioRenderer(const LabRun& scenario)
-        : run(scenario), rounds([this] { return framesTimed(sharpScene, 1); })
+        : run(scenario), rounds([this] { return framesTimed(sharpScene, sharpSpanFrames); })
     {
     }
 
