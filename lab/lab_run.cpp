@@ -295,7 +295,10 @@ bool ScenarioRenderer::renderDelayedSharpFrames()
     const TechniqueSetting setting = sharpFrame().setting;
     std::vector<Frame> delayed;
     for (const Frame& frame : frames) {
-        if (frame.latency < sameLatency || frame.technique->kind == TechniqueKind::Sharp)
+        const bool meetsCamera = std::any_of(frame.targets.begin(), frame.targets.end(), [this](int target) {
+            return targets[static_cast<size_t>(target)].kind != "ideal";
+        });
+        if (frame.latency < sameLatency || frame.technique->kind == TechniqueKind::Sharp || !meetsCamera)
             continue;
         auto same = std::find_if(delayed.begin(), delayed.end(), [&frame](const Frame& other) {
             return std::fabs(other.latency - frame.latency) < sameLatency;
