@@ -603,7 +603,8 @@ void ScenarioRenderer::timeCosts()
     rounds.run(costRounds);
     for (Frame& frame : frames)
         frame.cost = frame.timed < 0 ? rounds.sharpCost() : rounds.cost(frame.timed);
-    std::printf("costs: %d contestants timed in turn, each between two spans of the sharp frame, in %d rounds, %.0f s\n",
+    std::printf("costs: %d contestants timed in turn, each between two spans of the sharp frame, in %d rounds, "
+                "%.0f s\n",
                 rounds.contestants(), costRounds,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     timedScenes.clear();
