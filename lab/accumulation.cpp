@@ -9,9 +9,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Frames timed for the cost, after one untimed.
-constexpr int timedRepeats = 7;
-
 } // namespace
 
 double secondsToFinish(Clock::time_point begin)
@@ -107,14 +104,18 @@ std::vector<double> agesOver(double from, double exposure, int renderings)
     return ages;
 }
 
-namespace {
+std::vector<double> agesFromFrame(double from, double exposure, int renderings)
+{
+    std::vector<double> ages;
+    for (int rendering = 0; rendering < renderings; ++rendering)
+        ages.push_back(from + rendering * exposure / renderings);
+    return ages;
+}
 
 DrawRendering stillsOf(LabScene& lab, const Motion& motion)
 {
     return [&lab, &motion](double age) { lab.drawStill(anglesAt(motion, age)); };
 }
-
-} // namespace
 
 Picture renderAccumulation(LabScene& lab, const Motion& motion, const std::vector<double>& ages, double scale,
                            const Accumulate& accumulate)
@@ -123,33 +124,4 @@ Picture renderAccumulation(LabScene& lab, const Motion& motion, const std::vecto
     Picture picture = readComparedPicture();
     lab.present();
     return picture;
-}
-
-FrameCost accumulationCost(LabScene& lab, const Motion& motion, int renderings, const Accumulate& accumulate)
-{
-    const std::vector<double> ages = agesOver(0.0, 0.1, renderings);
-    const DrawRendering draw = stillsOf(lab, motion);
-    return repeatedCost(lab, [&] { return accumulate(ages, 1.0, draw); });
-}
-
-FrameCost repeatedCost(LabScene& lab, const std::function<AccumulationTimes()>& draw)
-{
-    // One frame first, untimed, so the timed ones find the pictures' memory
-    // and the model's textures warm.
-    draw();
-    lab.present();
-    std::vector<double> totals;
-    std::vector<double> renderingTimes;
-    std::vector<double> summingTimes;
-    for (int repeat = 0; repeat < timedRepeats; ++repeat) {
-        const AccumulationTimes times = draw();
-        lab.present();
-        totals.push_back(1e3 * (times.renderings + times.summing));
-        renderingTimes.push_back(1e3 * times.renderings);
-        summingTimes.push_back(1e3 * times.summing);
-    }
-    FrameCost cost = costOf(totals);
-    cost.renderings = costOf(renderingTimes).median;
-    cost.summing = costOf(summingTimes).median;
-    return cost;
 }

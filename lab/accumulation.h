@@ -7,7 +7,6 @@
 #include "lab/lab_scene.h"
 #include "lab/motion.h"
 #include "lab/picture.h"
-#include "lab/technique_run.h"
 
 // The accumulation method: full renderings of the model at the given ages,
 // each added with an equal share of `scale`. The classic paths sum in the
@@ -39,18 +38,17 @@ AccumulationTimes accumulateOnCpu(const std::vector<double>& ages, double scale,
 // exact to a level of colour. Draws into the back buffer.
 bool accumulationBufferAddsExactly();
 
-// The ages of `renderings` renderings spread over an exposure: the middle
-// of each of as many equal parts, counted from `from`.
+// The ages of `renderings` renderings spread over an exposure, counted from
+// `from`: the middle of each of as many equal parts (the exposure's own
+// centre for one), or the start of each, so that the newest is at `from`,
+// the frame's own time (the same spacing, half a part sooner).
 std::vector<double> agesOver(double from, double exposure, int renderings);
+std::vector<double> agesFromFrame(double from, double exposure, int renderings);
+
+// The stills of `lab` on black, at the ages asked for.
+DrawRendering stillsOf(LabScene& lab, const Motion& motion);
 
 // `lab` holds a scene built with a blur rate of 0; the renderings are its
 // stills on black. Returns the compared part of the frame.
 Picture renderAccumulation(LabScene& lab, const Motion& motion, const std::vector<double>& ages, double scale,
                            const Accumulate& accumulate);
-
-// The cost of a frame of `renderings` renderings, timed over repeats, its
-// renderings and its summing apart.
-FrameCost accumulationCost(LabScene& lab, const Motion& motion, int renderings, const Accumulate& accumulate);
-// The cost of the frames `draw` draws, each presented, timed over repeats
-// after one untimed, their renderings and summing apart.
-FrameCost repeatedCost(LabScene& lab, const std::function<AccumulationTimes()>& draw);

@@ -33,3 +33,7 @@ void stopFixedClock()
 }
 
 void advanceFixedClock() { clocks.counter += ticksPerFrame; }
+
+int64_t fixedClockTicks() { return clocks.counter; }
+
+void setFixedClockTicks(int64_t ticks) { clocks.counter = ticks; }

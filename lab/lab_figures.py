@@ -2,7 +2,8 @@
 PSNR against every target, computed by the renderer), adds SSIM from
 scikit-image, turns the raw frames and references into PNGs (the exact
 references also as float arrays), writes results.csv and prints the short
-table of which technique comes closest within a budget.
+tables of which technique comes closest within a budget, in real time and
+at any latency.
 
 SSIM is scikit-image's structural_similarity with its defaults: a 7 x 7
 uniform window, K1 0.01, K2 0.03, no Gaussian weighting, data range 255,
@@ -20,9 +21,10 @@ from skimage.metrics import structural_similarity
 # The columns results.csv adds before and after the renderer's.
 SCENARIO_COLUMNS = ["scenario", "speed_x", "speed_y", "speed_z", "display_rate"]
 FILE_COLUMNS = ["ssim", "frame_pngs", "reference_pngs", "reference_exact"]
-BUDGETS_MS = [5.0, 10.0, 20.0]
-# The contestant the others' PSNR is bought from in the summary.
+# The contestant the others' PSNR is bought from in the summary, and the
+# one every cost is a ratio to.
 ACCUMULATION = "accumulation"
+SHARP = "sharp"
 
 
 def read_raw(path, size):
@@ -123,20 +125,40 @@ def figures(row):
     """The row's figures as numbers, for the summary and the plot."""
     numbers = dict(row)
     for column in ("psnr_db", "psnr_worst_db", "gain_db", "sharp_psnr_db", "ms_per_frame", "ms_p10", "ms_p90",
-                   "exposure_ms"):
+                   "exposure_ms", "latency_ms", "cost_ratio", "cost_ratio_p10", "cost_ratio_p90"):
         numbers[column] = float(row[column])
+    for column in ("gain_same_latency_db", "judder_db"):
+        numbers[column] = float(row[column]) if row[column] else None
     return numbers
 
 
+# The two ways a frame can be shown: as soon as it is drawn, as a game or
+# the program shows it (every rendering in it at most as old as the frame),
+# or whenever it is ready, as a film or a video render (any latency).
+REGIMES = [("real time", lambda row: row["latency_ms"] == 0.0),
+           ("free latency", lambda row: True)]
+# Budgets as multiples of the sharp frame's cost, timed beside it.
+BUDGET_RATIOS = [3.0, 6.0, 12.0]
+# A pick judders clearly more than the runner-up below this many dB of its judder.
+CLEAR_JUDDER_DB = 3.0
+
+
 def setting(row):
+    late = float(row["latency_ms"]) > 0.0
     if row["texture_size"]:
         return f'texture {row["texture_size"]}, alpha {row["alpha"]}, {row["blur_rate"]}/s'
     if row["tile_size"]:
-        return f'{row["samples"]} taps, tiles of {row["tile_size"]} px'
+        return (f'{row["samples"]} taps, tiles of {row["tile_size"]} px, '
+                f'{"drawn at the middle" if late else "drawn at the frame"}')
     if row["accumulation_path"]:
-        return f'{row["passes"]} renderings'
+        if row["target_kind"] == "ideal":
+            return f'{row["passes"]} renderings'
+        return f'{row["passes"]} renderings, {"centred" if late else "the newest at the frame"}'
     if row["passes"]:
-        return f'{row["passes"]} passes, {row["blur_rate"]}/s'
+        count = int(row["passes"])
+        return f'{count} {"pass" if count == 1 else "passes"}, {row["blur_rate"]}/s'
+    if late:
+        return f'drawn {float(row["latency_ms"]):.1f} ms late'
     return ""
 
 
@@ -144,57 +166,84 @@ def target_label(row):
     return f'{row["target"]} ({row["exposure_ms"]:.1f} ms)'
 
 
-def summary(rows, scenario, kind):
+def sharp_ms(rows, scenario):
+    return next(r["ms_per_frame"] for r in rows if r["scenario"] == scenario and r["technique"] == SHARP)
+
+
+def picks(own, budget):
+    """The closest row within a cost ratio, and the closest of another
+    technique (the runner-up); None where there is none."""
+    within = sorted((r for r in own if r["cost_ratio"] <= budget), key=lambda r: -r["psnr_db"])
+    if not within:
+        return None, None
+    best = within[0]
+    runner = next((r for r in within if r["technique"] != best["technique"]), None)
+    return best, runner
+
+
+def judders_more(best, runner):
+    return (runner is not None and best["judder_db"] is not None and runner["judder_db"] is not None
+            and best["judder_db"] < runner["judder_db"] - CLEAR_JUDDER_DB)
+
+
+def summary(rows, scenario, kind, regime):
     """Markdown lines: for each exposure against the camera target of this
-    kind, the contestant closest within each budget, and the cheapest
-    accumulation frame over the same exposure that comes as close."""
-    against = [r for r in rows if r["scenario"] == scenario and r["target_kind"] == kind]
-    lines = [f"Scenario {scenario}, against the camera in {'light' if kind == 'light' else 'display values'}:", "",
-             "| exposure | budget | closest | setting | PSNR (worst frame) | gain over sharp | cost, median (p10-p90) "
-             "| accumulation for that PSNR |", "|---|---|---|---|---|---|---|---|"]
+    kind, the contestant closest within each budget in the regime, its
+    runner-up, and the cheapest accumulation frame that comes as close."""
+    name, allowed = regime
+    against = [r for r in rows if r["scenario"] == scenario and r["target_kind"] == kind and allowed(r)]
+    sharp = sharp_ms(rows, scenario)
+    lines = [f"Scenario {scenario}, {name}, against the camera in {'light' if kind == 'light' else 'display values'}"
+             f" (budgets in the sharp frame's cost, {sharp:.2f} ms here):", "",
+             "| exposure | budget | closest | setting | PSNR (worst frame) | gain over sharp as late | cost ratio "
+             "(p10-p90), ms | runner-up | judder |", "|---|---|---|---|---|---|---|---|---|"]
     for exposure in dict.fromkeys(target_label(r) for r in against):
         own = [r for r in against if target_label(r) == exposure]
-        accumulation = [r for r in own if r["technique"] == ACCUMULATION]
-        for budget in BUDGETS_MS:
-            within = [r for r in own if r["technique"] != ACCUMULATION and r["ms_per_frame"] <= budget]
-            if not within:
-                lines.append(f"| {exposure} | {budget:g} ms | none that cheap | | | | | |")
+        for budget in BUDGET_RATIOS:
+            best, runner = picks(own, budget)
+            if not best:
+                lines.append(f"| {exposure} | {budget:g} x | none that cheap | | | | | | |")
                 continue
-            best = max(within, key=lambda r: r["psnr_db"])
-            peers = [r for r in accumulation if r["psnr_db"] >= best["psnr_db"]]
-            peer = min(peers, key=lambda r: r["ms_per_frame"]) if peers else None
-            peer_text = (f'{peer["ms_per_frame"]:.1f} ms ({setting(peer)}, {peer["psnr_db"]:.1f} dB)'
-                         if peer else "none of the renderings swept")
-            lines.append(f'| {exposure} | {budget:g} ms | {best["technique_label"]} | {setting(best)} | '
-                         f'{best["psnr_db"]:.1f} dB ({best["psnr_worst_db"]:.1f}) | {best["gain_db"]:+.1f} dB | '
-                         f'{best["ms_per_frame"]:.1f} ms ({best["ms_p10"]:.1f}-{best["ms_p90"]:.1f}) | {peer_text} |')
+            runner_text = (f'{runner["technique_label"]}, {setting(runner)}, {runner["psnr_db"]:.1f} dB'
+                           if runner else "none")
+            judder = f'{best["judder_db"]:.1f} dB' if best["judder_db"] is not None else ""
+            if judders_more(best, runner):
+                judder += f' (judders more: runner-up {runner["judder_db"]:.1f} dB)'
+            lines.append(f'| {exposure} | {budget:g} x | {best["technique_label"]} | {setting(best)} | '
+                         f'{best["psnr_db"]:.1f} dB ({best["psnr_worst_db"]:.1f}) | '
+                         f'{best["gain_same_latency_db"]:+.1f} dB | {best["cost_ratio"]:.2f} '
+                         f'({best["cost_ratio_p10"]:.2f}-{best["cost_ratio_p90"]:.2f}), {best["ms_per_frame"]:.1f} ms | '
+                         f'{runner_text} | {judder} |')
     return lines
 
 
 def reaching(rows, scenario, renderings=(8, 32)):
     """Markdown lines: for each exposure in light and each of the
-    accumulation method's numbers of renderings, the cheapest other
-    contestant that comes as close, and its cost against the method's."""
+    accumulation method's numbers of renderings (centred, as it is drawn
+    at its best), the cheapest other contestant at any latency that comes
+    as close, and its cost against the method's, both as timed beside the
+    sharp frame."""
     against = [r for r in rows if r["scenario"] == scenario and r["target_kind"] == "light"]
     lines = [f"Scenario {scenario}, against the camera in light: the cheapest contestant as close as the "
              "accumulation method", "", "| exposure | accumulation method | cheapest as close | setting | PSNR | cost "
-             "| cost ratio |", "|---|---|---|---|---|---|---|"]
+             "ratio to the sharp frame | to the method |", "|---|---|---|---|---|---|---|"]
     for exposure in dict.fromkeys(target_label(r) for r in against):
         own = [r for r in against if target_label(r) == exposure]
         for count in renderings:
-            method = [r for r in own if r["technique"] == ACCUMULATION and r["passes"] == str(count)]
+            method = [r for r in own if r["technique"] == ACCUMULATION and r["passes"] == str(count)
+                      and r["latency_ms"] > 0.0]
             if not method:
                 continue
             goal = method[0]
             peers = [r for r in own if r["technique"] != ACCUMULATION and r["psnr_db"] >= goal["psnr_db"]]
             if not peers:
                 lines.append(f'| {exposure} | {count} renderings, {goal["psnr_db"]:.1f} dB, '
-                             f'{goal["ms_per_frame"]:.1f} ms | none | | | | |')
+                             f'{goal["cost_ratio"]:.1f} x | none | | | | |')
                 continue
-            peer = min(peers, key=lambda r: r["ms_per_frame"])
-            lines.append(f'| {exposure} | {count} renderings, {goal["psnr_db"]:.1f} dB, {goal["ms_per_frame"]:.1f} ms | '
+            peer = min(peers, key=lambda r: r["cost_ratio"])
+            lines.append(f'| {exposure} | {count} renderings, {goal["psnr_db"]:.1f} dB, {goal["cost_ratio"]:.1f} x | '
                          f'{peer["technique_label"]} | {setting(peer)} | {peer["psnr_db"]:.1f} dB | '
-                         f'{peer["ms_per_frame"]:.1f} ms | {peer["ms_per_frame"] / goal["ms_per_frame"]:.2f} |')
+                         f'{peer["cost_ratio"]:.2f} x | {peer["cost_ratio"] / goal["cost_ratio"]:.2f} |')
     return lines
 
 
@@ -204,6 +253,7 @@ def print_summary(rows):
     if first:
         print(f'Renderer: {first["gl_renderer"]}, OpenGL {first["gl_version"]}')
     for scenario in dict.fromkeys(r["scenario"] for r in rows):
-        for kind in ("light", "display"):
-            print("\n".join(summary(rows, scenario, kind)) + "\n")
+        for regime in REGIMES:
+            for kind in ("light", "display"):
+                print("\n".join(summary(rows, scenario, kind, regime)) + "\n")
         print("\n".join(reaching(rows, scenario)) + "\n")

@@ -1,15 +1,18 @@
 #include "lab/lab_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "lab/accumulation.h"
+#include "lab/cost_rounds.h"
 #include "lab/framebuffer_accumulation.h"
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
@@ -26,9 +29,15 @@ namespace {
 // What is left of the blur texture's first, black picture when the
 // compared frames are taken.
 constexpr double settledWeight = 1e-4;
-// Frames of the techniques that keep no history before the compared ones:
-// these only serve to time them.
-constexpr int historyFreeFrames = 60;
+// Frames of the techniques that keep no history before the compared ones.
+constexpr int historyFreeFrames = 10;
+// Rounds of the costs' timing: spans for each contestant. The sharp frame's
+// spans beside them are a few frames long, so that a stray moment of the
+// machine's weighs little in the ratio.
+constexpr int costRounds = 31;
+constexpr int sharpSpanFrames = 3;
+// Two latencies this close (seconds) are one.
+constexpr double sameLatency = 1e-7;
 // The references are fine enough once halving the still step moves the
 // PSNR of every frame against them by less than this.
 constexpr double convergedDb = 0.1;
@@ -70,8 +79,9 @@ struct Target {
     std::vector<int> references;
 };
 
-// One setting of one contestant: its frames, by age, and what it is
-// scored against.
+// One setting of one contestant: its frames, by age, what it is scored
+// against, how old its newest rendering is when the frame is shown
+// (seconds) and its number in the cost rounds (-1: the sharp frame's).
 struct Frame {
     const LabTechnique* technique = nullptr;
     TechniqueSetting setting;
@@ -81,7 +91,24 @@ struct Frame {
     TechniqueFrames frames;
     std::string accumulationPath;
     std::vector<int> targets;
+    double latency = 0.0;
+    int timed = -1;
+    FrameCost cost;
 };
+
+// One span of `frames` frames of a scene kept for timing, seconds a frame.
+AccumulationTimes framesTimed(LabScene& scene, int frames)
+{
+    AccumulationTimes times;
+    for (int frame = 0; frame < frames; ++frame) {
+        const auto begin = std::chrono::steady_clock::now();
+        scene.drawFrame();
+        times.renderings += secondsToFinish(begin);
+        scene.present();
+    }
+    times.renderings /= frames;
+    return times;
+}
 
 // Frames until the first picture's weight has fallen below settledWeight,
 // counting updates at one per blur interval rounded up to whole frames, and
@@ -96,7 +123,10 @@ int settlingFrames(float alpha, float blurRate, int framesPerSecond)
 
 class ScenarioRenderer {
 public:
-    explicit ScenarioRenderer(const LabRun& scenario) : run(scenario) {}
+    explicit ScenarioRenderer(const LabRun& scenario)
+        : run(scenario), rounds([this] { return framesTimed(sharpScene, sharpSpanFrames); })
+    {
+    }
 
     bool render();
 
@@ -107,6 +137,10 @@ private:
     bool renderTextureFrames(const LabTechnique& technique);
     bool renderMultiPassFrames(const LabTechnique& technique);
     bool renderSharpFrames(const LabTechnique& technique);
+    bool renderDelayedSharpFrames();
+    int timeTechnique(const TechniqueSetting& setting, int period);
+    void measureMotion(const Target& target);
+    void timeCosts();
     void makeCameraTargets();
     void renderAccumulationFrames(const LabTechnique& technique);
     void renderVelocityBlurFrames(const LabTechnique& technique);
@@ -115,6 +149,7 @@ private:
     double stillStep(const Reference& reference) const;
     bool integrate();
     const Frame& sharpFrame() const;
+    const Frame* sharpFrameAt(double latency) const;
     bool write() const;
 
     const LabRun& run;
@@ -127,7 +162,23 @@ private:
     std::vector<Target> targets;
     std::map<std::string, int> targetIndex;
     int oldestAge = 1;
+    // What the costs are timed on: a scene of the sharp frame, one of each
+    // setting of the program's techniques, the summing paths' buffers and
+    // velocity blur's, all kept until the rounds have run.
+    LabScene sharpScene;
+    std::list<LabScene> timedScenes;
+    std::list<FramebufferAccumulator> accumulators;
+    VelocityBlur velocityBlur;
+    CostRounds rounds;
 };
+
+int ScenarioRenderer::timeTechnique(const TechniqueSetting& setting, int period)
+{
+    LabScene& scene = timedScenes.emplace_back();
+    if (!buildTechnique(scene, setting, run.motion, run.framesPerSecond))
+        return -1;
+    return rounds.add([&scene, period] { return framesTimed(scene, period); });
+}
 
 int ScenarioRenderer::addReference(const std::string& name, const ReferenceWeights& weights, bool inLight,
                                    double frameAge)
@@ -165,6 +216,9 @@ bool ScenarioRenderer::renderTextureFrames(const LabTechnique& technique)
                 if (!runTechnique(lab, frame.setting, run.motion, run.framesPerSecond,
                                   settlingFrames(alpha, rate, run.framesPerSecond), 0, frame.frames))
                     return false;
+                frame.timed = timeTechnique(frame.setting, frame.frames.period);
+                if (frame.timed < 0)
+                    return false;
                 oldestAge = std::max(oldestAge, frame.frames.period);
                 frame.file = std::string(technique.id) + "_size" + std::to_string(size) + format("_alpha%.2f", alpha) +
                              format("_rate%g", rate);
@@ -179,9 +233,8 @@ bool ScenarioRenderer::renderTextureFrames(const LabTechnique& technique)
                     frame.targets.push_back(idealTarget(std::string(technique.id) + "_ideal" + suffix,
                                                         {WeightShape::Fade, interval, alpha, alpha}));
                 }
-                std::printf("%s size %d alpha %.2f rate %g: updates every %d frames, %.2f ms a frame\n", technique.id,
-                            size, static_cast<double>(alpha), static_cast<double>(rate), frame.frames.period,
-                            frame.frames.cost.median);
+                std::printf("%s size %d alpha %.2f rate %g: updates every %d frames\n", technique.id, size,
+                            static_cast<double>(alpha), static_cast<double>(rate), frame.frames.period);
                 frames.push_back(std::move(frame));
             }
         }
@@ -196,7 +249,12 @@ bool ScenarioRenderer::renderMultiPassFrames(const LabTechnique& technique)
             Frame frame;
             frame.technique = &technique;
             frame.setting = {technique.mode, 256, 0.8f, passes, rate};
-            if (!runTechnique(lab, frame.setting, run.motion, run.framesPerSecond, historyFreeFrames, 0, frame.frames))
+            // Its frames are all alike: scored over every age of the longest period.
+            if (!runTechnique(lab, frame.setting, run.motion, run.framesPerSecond, historyFreeFrames, oldestAge + 1,
+                              frame.frames))
+                return false;
+            frame.timed = timeTechnique(frame.setting, 1);
+            if (frame.timed < 0)
                 return false;
             frame.file = std::string(technique.id) + "_passes" + std::to_string(passes) + format("_rate%g", rate);
             // The passes lie one blur interval apart, the weights falling to
@@ -204,8 +262,7 @@ bool ScenarioRenderer::renderMultiPassFrames(const LabTechnique& technique)
             const ReferenceWeights triangle{WeightShape::Triangle, passes / static_cast<double>(rate), 0.0, 1.0};
             frame.targets.push_back(
                 idealTarget(std::string(technique.id) + format("_ideal_span%.2fms", 1e3 * triangle.length), triangle));
-            std::printf("%s passes %d rate %g: %.2f ms a frame\n", technique.id, passes, static_cast<double>(rate),
-                        frame.frames.cost.median);
+            std::printf("%s passes %d rate %g\n", technique.id, passes, static_cast<double>(rate));
             frames.push_back(std::move(frame));
         }
     }
@@ -220,11 +277,55 @@ bool ScenarioRenderer::renderSharpFrames(const LabTechnique& technique)
     frame.technique = &technique;
     frame.setting = {technique.mode, 256, 0.0f, 1, 0.0f};
     if (!runTechnique(lab, frame.setting, run.motion, run.framesPerSecond, historyFreeFrames, oldestAge + 1,
-                      frame.frames))
+                      frame.frames) ||
+        !buildTechnique(sharpScene, frame.setting, run.motion, run.framesPerSecond))
         return false;
     frame.file = technique.id;
-    std::printf("%s: %.2f ms a frame\n", technique.id, frame.frames.cost.median);
     frames.push_back(std::move(frame));
+    return true;
+}
+
+// The sharp frame again at every latency another contestant has, so each
+// is also compared with doing nothing as late: the program's own frames
+// with the whole motion that much older, scored against the targets of
+// the contestants of that latency.
+bool ScenarioRenderer::renderDelayedSharpFrames()
+{
+    const LabTechnique* const sharp = sharpFrame().technique;
+    const TechniqueSetting setting = sharpFrame().setting;
+    std::vector<Frame> delayed;
+    for (const Frame& frame : frames) {
+        const bool meetsCamera = std::any_of(frame.targets.begin(), frame.targets.end(), [this](int target) {
+            return targets[static_cast<size_t>(target)].kind != "ideal";
+        });
+        if (frame.latency < sameLatency || frame.technique->kind == TechniqueKind::Sharp || !meetsCamera)
+            continue;
+        auto same = std::find_if(delayed.begin(), delayed.end(), [&frame](const Frame& other) {
+            return std::fabs(other.latency - frame.latency) < sameLatency;
+        });
+        if (same == delayed.end()) {
+            Frame late;
+            late.technique = sharp;
+            late.setting = setting;
+            late.latency = frame.latency;
+            late.file = std::string(sharp->id) + format("_latency%.3fms", 1e3 * frame.latency);
+            delayed.push_back(std::move(late));
+            same = delayed.end() - 1;
+        }
+        for (int target : frame.targets)
+            if (targets[static_cast<size_t>(target)].kind != "ideal" &&
+                std::find(same->targets.begin(), same->targets.end(), target) == same->targets.end())
+                same->targets.push_back(target);
+    }
+    LabScene scene;
+    for (Frame& late : delayed) {
+        std::sort(late.targets.begin(), late.targets.end());
+        if (!runTechnique(scene, late.setting, delayedBy(run.motion, late.latency), run.framesPerSecond,
+                          historyFreeFrames, oldestAge + 1, late.frames))
+            return false;
+        frames.push_back(std::move(late));
+    }
+    std::printf("%s: at %zu latencies besides 0\n", sharp->id, delayed.size());
     return true;
 }
 
@@ -251,42 +352,53 @@ void ScenarioRenderer::makeCameraTargets()
 
 void ScenarioRenderer::renderAccumulationFrames(const LabTechnique& technique)
 {
-    FramebufferAccumulator framebuffers;
-    const SummingPath path = summingPathOf(technique, framebuffers);
+    const SummingPath path = summingPathOf(technique, accumulators.emplace_back());
     if (path.name.empty())
         return;
-    std::map<int, FrameCost> costs;
+    // Timed over a tenth of a second: the same work at any exposure.
+    std::map<int, int> timed;
     for (int renderings : run.sweep.accumulationRenderings) {
-        costs[renderings] = accumulationCost(lab, run.motion, renderings, path.accumulate);
-        std::printf("%s of %d: %.2f ms a frame (%.2f ms rendering, %.2f ms summing)\n", technique.id, renderings,
-                    costs[renderings].median, costs[renderings].renderings, costs[renderings].summing);
+        timed[renderings] = rounds.add([this, path, renderings] {
+            const AccumulationTimes times =
+                path.accumulate(agesOver(0.0, 0.1, renderings), 1.0, stillsOf(lab, run.motion));
+            lab.present();
+            return times;
+        });
     }
-    const auto add = [&](int renderings, std::vector<Picture> pictures, std::vector<int> scoredAgainst,
-                         const std::string& file) {
+    const auto add = [&](int renderings, double latency, std::vector<Picture> pictures,
+                         std::vector<int> scoredAgainst, const std::string& file) {
         Frame frame;
         frame.technique = &technique;
         frame.renderings = renderings;
         frame.frames.pictures = std::move(pictures);
-        frame.frames.cost = costs[renderings];
+        frame.timed = timed[renderings];
+        frame.latency = latency;
         frame.accumulationPath = path.name;
         frame.targets = std::move(scoredAgainst);
         frame.file = std::string(technique.id) + "_n" + std::to_string(renderings) + "_" + file;
         frames.push_back(std::move(frame));
     };
     // Over each camera exposure (in light and in display values alike), for
-    // the last frame and the one before.
+    // every frame age of the longest period and the frame after it: the
+    // renderings centred on the parts of the exposure, and the same moved
+    // half a part on, so that the newest is the frame's own.
+    using Placement = std::vector<double> (*)(double, double, int);
+    const std::pair<Placement, const char*> placements[] = {{agesOver, "middle"}, {agesFromFrame, "atframe"}};
     for (size_t index = 0; index < targets.size(); ++index) {
         const Target& target = targets[index];
         if (target.kind != "light")
             continue;
-        for (int renderings : run.sweep.accumulationRenderings) {
-            std::vector<Picture> pictures;
-            for (int age = 0; age <= 1; ++age)
-                pictures.push_back(renderAccumulation(lab, run.motion,
-                                                      agesOver(age * frameSeconds(), target.exposure, renderings), 1.0,
-                                                      path.accumulate));
-            add(renderings, std::move(pictures), {static_cast<int>(index), static_cast<int>(index) + 1},
-                format("exposure%.2fms", 1e3 * target.exposure));
+        for (const auto& [placed, name] : placements) {
+            for (int renderings : run.sweep.accumulationRenderings) {
+                std::vector<Picture> pictures;
+                for (int age = 0; age <= oldestAge; ++age)
+                    pictures.push_back(renderAccumulation(lab, run.motion,
+                                                          placed(age * frameSeconds(), target.exposure, renderings),
+                                                          1.0, path.accumulate));
+                add(renderings, placed(0.0, target.exposure, renderings).front(), std::move(pictures),
+                    {static_cast<int>(index), static_cast<int>(index) + 1},
+                    format("exposure%.2fms_", 1e3 * target.exposure) + name);
+            }
         }
     }
     // The classic method also along each technique's own weighting where it
@@ -303,57 +415,93 @@ void ScenarioRenderer::renderAccumulationFrames(const LabTechnique& technique)
             std::vector<double> ages;
             for (int rendering = 0; rendering < renderings; ++rendering)
                 ages.push_back(ageAtShare(ideal.weights, (rendering + 0.5) / renderings));
-            add(renderings, {renderAccumulation(lab, run.motion, ages, ideal.weights.scale, path.accumulate)},
+            add(renderings, ages.front(),
+                {renderAccumulation(lab, run.motion, ages, ideal.weights.scale, path.accumulate)},
                 {static_cast<int>(index)}, ideal.name);
         }
     }
 }
 
-// Over each camera exposure, for the last frame and the one before, at
-// every number of taps and tile size; each timed over that exposure, as
-// the gather skips the tiles that move less than half a pixel.
+// Over each camera exposure, for every frame age of the longest period and
+// the frame after it, at every number of taps and tile size, the rendering
+// at the exposure's middle and at its end; each timed over that exposure,
+// as the gather skips the tiles that move less than half a pixel.
 void ScenarioRenderer::renderVelocityBlurFrames(const LabTechnique& technique)
 {
-    VelocityBlur blur;
-    if (!availableOrSaid(technique, blur.create()))
+    if (!availableOrSaid(technique, velocityBlur.create()))
         return;
     for (size_t index = 0; index < targets.size(); ++index) {
         const Target& target = targets[index];
         if (target.kind != "light")
             continue;
-        for (int tileSize : run.sweep.velocityTileSizes) {
-            for (int samples : run.sweep.velocitySamples) {
-                Frame frame;
-                frame.technique = &technique;
-                frame.velocity = {samples, tileSize};
-                const auto blurred = [&](double from) {
-                    return renderVelocityBlur(lab, blur, run.motion, from, target.exposure, frame.velocity);
-                };
-                for (int age = 0; age <= 1; ++age) {
-                    blurred(age * frameSeconds());
-                    frame.frames.pictures.push_back(readComparedPicture());
-                    lab.present();
+        for (Shutter shutter : {Shutter::AroundRendering, Shutter::EndsAtRendering}) {
+            for (int tileSize : run.sweep.velocityTileSizes) {
+                for (int samples : run.sweep.velocitySamples) {
+                    Frame frame;
+                    frame.technique = &technique;
+                    frame.velocity = {samples, tileSize, shutter};
+                    frame.latency = renderingAge(frame.velocity, target.exposure);
+                    const double exposure = target.exposure;
+                    const VelocityBlurSetting setting = frame.velocity;
+                    for (int age = 0; age <= oldestAge; ++age) {
+                        renderVelocityBlur(lab, velocityBlur, run.motion, age * frameSeconds(), exposure, setting);
+                        frame.frames.pictures.push_back(readComparedPicture());
+                        lab.present();
+                    }
+                    frame.timed = rounds.add([this, exposure, setting] {
+                        const AccumulationTimes times =
+                            renderVelocityBlur(lab, velocityBlur, run.motion, 0.0, exposure, setting);
+                        lab.present();
+                        return times;
+                    });
+                    frame.targets = {static_cast<int>(index), static_cast<int>(index) + 1};
+                    frame.file = std::string(technique.id) + "_samples" + std::to_string(samples) + "_tile" +
+                                 std::to_string(tileSize) + format("_exposure%.2fms", 1e3 * exposure) +
+                                 (shutter == Shutter::EndsAtRendering ? "_atframe" : "_middle");
+                    frames.push_back(std::move(frame));
                 }
-                frame.frames.cost = repeatedCost(lab, [&] { return blurred(0.0); });
-                frame.targets = {static_cast<int>(index), static_cast<int>(index) + 1};
-                frame.file = std::string(technique.id) + "_samples" + std::to_string(samples) + "_tile" +
-                             std::to_string(tileSize) + format("_exposure%.2fms", 1e3 * target.exposure);
-                std::printf("%s of %d taps, tiles of %d px, over %.2f ms: %.2f ms a frame\n", technique.id, samples,
-                            tileSize, 1e3 * target.exposure, frame.frames.cost.median);
-                frames.push_back(std::move(frame));
             }
         }
+        measureMotion(target);
     }
 }
 
-// The frame ages a frame is scored at: its update period's, or the last
-// frame's alone against an ideal.
+// The velocity buffer tells how far the model moves: the longest half
+// motion over the exposure (clamped to the largest tile swept) and how far
+// from the window's centre the model reaches, for the lab's notes.
+void ScenarioRenderer::measureMotion(const Target& target)
+{
+    const int tileSize = *std::max_element(run.sweep.velocityTileSizes.begin(), run.sweep.velocityTileSizes.end());
+    lab.drawStill(anglesAt(run.motion, target.exposure / 2.0));
+    velocityBlur.drawVelocities(lab.scene(), anglesAt(run.motion, target.exposure / 2.0),
+                                anglesAt(run.motion, target.exposure), anglesAt(run.motion, 0.0), tileSize);
+    double longest = 0.0;
+    double farthest = 0.0;
+    const std::vector<VelocityPixel> velocities = velocityBlur.readVelocities();
+    for (size_t pixel = 0; pixel < velocities.size(); ++pixel) {
+        const VelocityPixel& v = velocities[pixel];
+        if (v.distance >= velocityFarDistance)
+            continue;
+        longest = std::max(longest, std::hypot(static_cast<double>(v.x), static_cast<double>(v.y)));
+        const double dx = static_cast<double>(pixel % frameWidth) + 0.5 - frameWidth / 2.0;
+        const double dy = static_cast<double>(pixel / frameWidth) + 0.5 - frameHeight / 2.0;
+        farthest = std::max(farthest, std::hypot(dx, dy));
+    }
+    lab.present();
+    std::printf("velocity-blur over %.2f ms: the longest half motion %.1f px (at most %d), the model reaching %.0f px "
+                "from the centre\n",
+                1e3 * target.exposure, longest, tileSize, farthest);
+}
+
+// The frame ages a frame is scored at: its update period's, every age of
+// the longest period where all its frames are alike, or the last frame's
+// alone against an ideal.
 std::vector<int> ScenarioRenderer::comparedAges(const Frame& frame, const Target& target) const
 {
     if (target.kind == "ideal")
         return {0};
     std::vector<int> ages;
-    for (int age = frame.frames.period; age >= 1; --age)
+    for (int age = frame.frames.period > 1 ? frame.frames.period : oldestAge; age >= 1; --age)
         ages.push_back(age);
     return ages;
 }
@@ -439,10 +587,27 @@ bool ScenarioRenderer::integrate()
     }
 }
 
-const Frame& ScenarioRenderer::sharpFrame() const
+const Frame* ScenarioRenderer::sharpFrameAt(double latency) const
 {
-    return *std::find_if(frames.begin(), frames.end(),
-                         [](const Frame& frame) { return frame.technique->kind == TechniqueKind::Sharp; });
+    const auto found = std::find_if(frames.begin(), frames.end(), [latency](const Frame& frame) {
+        return frame.technique->kind == TechniqueKind::Sharp && std::fabs(frame.latency - latency) < sameLatency;
+    });
+    return found == frames.end() ? nullptr : &*found;
+}
+
+const Frame& ScenarioRenderer::sharpFrame() const { return *sharpFrameAt(0.0); }
+
+void ScenarioRenderer::timeCosts()
+{
+    const auto begin = std::chrono::steady_clock::now();
+    rounds.run(costRounds);
+    for (Frame& frame : frames)
+        frame.cost = frame.timed < 0 ? rounds.sharpCost() : rounds.cost(frame.timed);
+    std::printf("costs: %d contestants timed in turn, each between two spans of the sharp frame, in %d rounds, "
+                "%.0f s\n",
+                rounds.contestants(), costRounds,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    timedScenes.clear();
 }
 
 bool ScenarioRenderer::render()
@@ -467,11 +632,24 @@ bool ScenarioRenderer::render()
             renderAccumulationFrames(technique);
         else if (technique.kind == TechniqueKind::VelocityBlur)
             renderVelocityBlurFrames(technique);
+    // The references from the same still scene that drew the sums, before
+    // anything else runs in the context; then the sharp frame at the other
+    // latencies and the costs, which draw in scenes of their own.
+    if (!integrate())
+        return false;
+    lab.drawStill(anglesAt(run.motion, 0.0));
+    const Picture before = readComparedPicture();
+    if (!renderDelayedSharpFrames())
+        return false;
     // In the table's order.
     std::stable_sort(frames.begin(), frames.end(), [&table](const Frame& a, const Frame& b) {
         return a.technique - table.data() < b.technique - table.data();
     });
-    return integrate() && write();
+    timeCosts();
+    lab.drawStill(anglesAt(run.motion, 0.0));
+    if (!(readComparedPicture() == before))
+        std::printf("ghosttrail-lab: warning: the still scene draws differently after the costs were timed\n");
+    return write();
 }
 
 std::string joined(const std::vector<std::string>& parts)
@@ -506,9 +684,11 @@ bool ScenarioRenderer::write() const
     const std::string renderer = field(glString(GL_RENDERER));
     const std::string version = field(glString(GL_VERSION));
     std::fprintf(csv, "technique,technique_label,texture_size,alpha,passes,blur_rate,samples,tile_size,update_interval_ms,"
-                      "period_frames,"
+                      "period_frames,latency_ms,"
                       "target,target_kind,exposure_ms,psnr_db,psnr_worst_db,psnr_model_db,sharp_psnr_db,gain_db,"
-                      "judder_db,ms_per_frame,ms_p10,ms_p90,timed_spans,renderings_ms,summing_ms,accumulation_path,"
+                      "sharp_same_latency_psnr_db,gain_same_latency_db,"
+                      "judder_db,ms_per_frame,ms_p10,ms_p90,timed_spans,cost_ratio,cost_ratio_p10,cost_ratio_p90,"
+                      "renderings_ms,summing_ms,accumulation_path,"
                       "frame_raws,reference_raws,reference_stills,still_step_ms,reference_change_db,gl_renderer,"
                       "gl_version,vsync_off,compared_width,compared_height\n");
     const Frame& sharp = sharpFrame();
@@ -528,12 +708,12 @@ bool ScenarioRenderer::write() const
         const std::string samples = velocity ? std::to_string(frame.velocity.samples) : "";
         const std::string tileSize = velocity ? std::to_string(frame.velocity.tileSize) : "";
         const bool costsApart = accumulation || velocity;
+        const Frame* const sameLatencySharp = sharpFrameAt(frame.latency);
         for (int index : frame.targets) {
             const Target& target = targets[static_cast<size_t>(index)];
             FramesAgainstTarget against;
             against.compared = comparedAges(frame, target);
             against.changes = target.kind != "ideal";
-            std::vector<std::vector<float>> coarse;
             for (size_t age = 0; age < frame.frames.pictures.size() && age < target.references.size(); ++age) {
                 const Reference& reference = references[static_cast<size_t>(target.references[age])];
                 against.frames.push_back(&frame.frames.pictures[age]);
@@ -544,30 +724,47 @@ bool ScenarioRenderer::write() const
             FramesAgainstTarget sharpAgainst = against;
             sharpAgainst.frames = sharpAgainst.sharp;
             const double sharpDb = psnrOf(score(sharpAgainst).mean);
+            // Doing nothing as late, over the same frames: against a camera
+            // target, where the sharp frame of that latency is scored too.
+            std::string sameLatencyDb;
+            std::string sameLatencyGain;
+            const double db = psnrOf(own.mean);
+            if (sameLatencySharp && target.kind != "ideal") {
+                for (size_t age = 0; age < against.frames.size(); ++age)
+                    sharpAgainst.frames[age] = &sameLatencySharp->frames.pictures[age];
+                const double lateDb = psnrOf(score(sharpAgainst).mean);
+                sameLatencyDb = format("%.4f", lateDb);
+                sameLatencyGain = format("%.4f", db - lateDb);
+            }
             double coarseMean = 0.0;
             std::vector<std::string> frameRaws;
             std::vector<std::string> referenceRaws;
+            // The coarsest of the references compared.
+            const Reference* coarsest = nullptr;
             for (int age : against.compared) {
                 const Reference& reference = references[static_cast<size_t>(target.references[static_cast<size_t>(age)])];
                 coarseMean += meanSquare(frame.frames.pictures[static_cast<size_t>(age)], reference.coarse) /
                               static_cast<double>(against.compared.size());
                 frameRaws.push_back("frames/" + frame.file + "_f" + std::to_string(age) + ".raw");
                 referenceRaws.push_back("references/" + reference.name + ".f32");
+                if (!coarsest || reference.step > coarsest->step)
+                    coarsest = &reference;
             }
-            const Reference& first = references[static_cast<size_t>(target.references[0])];
-            const double db = psnrOf(own.mean);
+            const FrameCost& cost = frame.cost;
             std::fprintf(
-                csv, "%s,%s,%s,%s,%s,%s,%s,%s,%.3f,%d,%s,%s,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%s,%.4f,%.4f,%.4f,%d,%s,%s,%s,%s,%s,%d,"
-                     "%.5f,%.4f,%s,%s,%s,%d,%d\n",
+                csv, "%s,%s,%s,%s,%s,%s,%s,%s,%.3f,%d,%.4f,%s,%s,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%s,%s,%s,%.4f,%.4f,%.4f,%d,"
+                     "%.4f,%.4f,%.4f,%s,%s,%s,%s,%s,%d,%.5f,%.4f,%s,%s,%s,%d,%d\n",
                 frame.technique->id, field(frame.technique->label).c_str(), size.c_str(), alpha.c_str(), passes.c_str(),
-                rate.c_str(), samples.c_str(), tileSize.c_str(), 1e3 * frame.frames.updateInterval, frame.frames.period, field(target.name).c_str(),
-                target.kind.c_str(), 1e3 * target.exposure, db, psnrOf(own.worst), psnrOf(own.model), sharpDb,
-                db - sharpDb, own.judder < 0.0 ? "" : format("%.4f", psnrOf(own.judder)).c_str(),
-                frame.frames.cost.median, frame.frames.cost.low, frame.frames.cost.high, frame.frames.cost.spans,
-                costsApart ? format("%.4f", frame.frames.cost.renderings).c_str() : "",
-                costsApart ? format("%.4f", frame.frames.cost.summing).c_str() : "", frame.accumulationPath.c_str(),
-                joined(frameRaws).c_str(), joined(referenceRaws).c_str(), first.stills, 1e3 * first.step,
-                std::fabs(db - psnrOf(coarseMean)), renderer.c_str(), version.c_str(), run.vsyncOff ? "yes" : "no", comparedWidth, comparedHeight);
+                rate.c_str(), samples.c_str(), tileSize.c_str(), 1e3 * frame.frames.updateInterval, frame.frames.period,
+                1e3 * frame.latency, field(target.name).c_str(), target.kind.c_str(), 1e3 * target.exposure, db,
+                psnrOf(own.worst), psnrOf(own.model), sharpDb, db - sharpDb, sameLatencyDb.c_str(),
+                sameLatencyGain.c_str(), own.judder < 0.0 ? "" : format("%.4f", psnrOf(own.judder)).c_str(),
+                cost.median, cost.low, cost.high, cost.spans, cost.ratio, cost.ratioLow, cost.ratioHigh,
+                costsApart ? format("%.4f", cost.renderings).c_str() : "",
+                costsApart ? format("%.4f", cost.summing).c_str() : "", frame.accumulationPath.c_str(),
+                joined(frameRaws).c_str(), joined(referenceRaws).c_str(), coarsest->stills, 1e3 * coarsest->step,
+                std::fabs(db - psnrOf(coarseMean)), renderer.c_str(), version.c_str(), run.vsyncOff ? "yes" : "no",
+                comparedWidth, comparedHeight);
         }
     }
     if (std::fclose(csv) != 0) {

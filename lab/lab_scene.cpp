@@ -26,6 +26,8 @@ bool LabScene::build(const BlurState& controls, float blurRate, int framesPerSec
     // The program's first frame assumes 200 frames a second; on the fixed
     // clock every frame, the first too, lasts one step.
     built->fps = static_cast<float>(framesPerSecond);
+    state = blurState;
+    ticks = fixedClockTicks();
     return true;
 }
 
@@ -49,10 +51,14 @@ void endOnQuit()
 void LabScene::drawFrame()
 {
     endOnQuit();
+    blurState = state;
+    setFixedClockTicks(ticks);
     advanceFixedClock();
     const uint32_t updatesBefore = built->blurTextureUpdates;
     built->drawFrame();
     updated = built->blurTextureUpdates != updatesBefore;
+    state = blurState;
+    ticks = fixedClockTicks();
 }
 
 void LabScene::present() { swapBuffers(renderWindow.gl.deviceContext); }
@@ -61,12 +67,12 @@ bool LabScene::updatedBlurTexture() const { return updated; }
 
 void LabScene::drawStill(const Angles& angles, const uint8_t background[3])
 {
-    blurState.mode = BlurMode::TextureWithModel;
-    blurState.alpha = 0.0f;
-    blurState.speedX = blurState.speedY = blurState.speedZ = 0.0f;
-    blurState.angleX = angles.x;
-    blurState.angleY = angles.y;
-    blurState.angleZ = angles.z;
+    state.mode = BlurMode::TextureWithModel;
+    state.alpha = 0.0f;
+    state.speedX = state.speedY = state.speedZ = 0.0f;
+    state.angleX = angles.x;
+    state.angleY = angles.y;
+    state.angleZ = angles.z;
     if (background)
         glClearColor(background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 0.0f);
     drawFrame();

@@ -10,7 +10,9 @@
 
 // A scene built afresh, as the program builds it at start, driven frame by
 // frame on the fixed clock with no key held. The render window must be
-// open with its context current, and the fixed clock installed.
+// open with its context current, and the fixed clock installed. Each keeps
+// its own blur state and time, handed to the program's globals for its
+// frames, so several can be drawn in turn.
 class LabScene {
 public:
     // Takes on `controls` (the program-wide blur state) and the blur rate;
@@ -37,5 +39,7 @@ public:
 
 private:
     std::unique_ptr<Scene> built;
+    BlurState state;
+    int64_t ticks = 0;
     bool updated = false;
 };

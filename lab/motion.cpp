@@ -22,6 +22,14 @@ Motion motionAfter(const double speed[3], double seconds)
     return motion;
 }
 
+Motion delayedBy(const Motion& motion, double seconds)
+{
+    Motion delayed = motion;
+    for (int axis = 0; axis < 3; ++axis)
+        delayed.end[axis] = wrapped(motion.end[axis] - seconds * motion.speed[axis]);
+    return delayed;
+}
+
 Angles anglesAt(const Motion& motion, double age)
 {
     return {wrapped(motion.end[0] - age * motion.speed[0]), wrapped(motion.end[1] - age * motion.speed[1]),

@@ -7,7 +7,7 @@
 // techniques shown moving into DIR instead (loop_frames.h).
 // --techniques lists the lab's techniques, one "id,label,program,loop" line
 // each (program: 1 for the program's own; loop: 1 where --loops writes its
-// frames), for the lab's scripts.
+// frames), for the lab's scripts. It ends with 3 where there is no display.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +25,8 @@ namespace {
 
 // The compared frame comes this long after the program's start pose.
 constexpr double secondsToComparedFrame = 10.0;
+// The exit status without a display to open a window on.
+constexpr int noDisplay = 3;
 
 bool parseNumber(const char* text, double& value)
 {
@@ -125,6 +127,13 @@ int main(int argc, char** argv)
     // the display offers one, otherwise on the CPU.
     GLWindowRequest request{"Ghosttrail lab", settings.width, settings.height, settings.colorBits, false, 16};
     GLWindowStep failed = openGLWindow(request, renderWindow.gl);
+    if (failed == GLWindowStep::RegisterClass) {
+        // No window system to open on: the platform has said why, once.
+        std::fprintf(stderr, "ghosttrail-lab: without a display, run it on a private screen of its own, from the "
+                             "source tree: tests/on_private_screen.sh ghosttrail-lab ...\n");
+        stopFixedClock();
+        return noDisplay;
+    }
     if (failed != GLWindowStep::None) {
         request.accumulationBits = 0;
         failed = openGLWindow(request, renderWindow.gl);

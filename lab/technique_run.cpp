@@ -1,24 +1,10 @@
 #include "lab/technique_run.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
-#include "platform/gl.h"
-
 namespace {
-
-// The frames timed before the kept ones, at most.
-constexpr int timedFrames = 120;
-
-using Clock = std::chrono::steady_clock;
-
-double percentile(const std::vector<double>& sorted, double share)
-{
-    const auto index = static_cast<size_t>(std::lround(share * static_cast<double>(sorted.size() - 1)));
-    return sorted[index];
-}
 
 BlurState controlsOf(const TechniqueSetting& setting, const Motion& motion, const Angles& start)
 {
@@ -56,19 +42,6 @@ bool probeUpdates(LabScene& lab, const TechniqueSetting& setting, const Motion& 
 
 } // namespace
 
-FrameCost costOf(std::vector<double> spanMs)
-{
-    FrameCost cost;
-    if (spanMs.empty())
-        return cost;
-    std::sort(spanMs.begin(), spanMs.end());
-    cost.median = percentile(spanMs, 0.5);
-    cost.low = percentile(spanMs, 0.1);
-    cost.high = percentile(spanMs, 0.9);
-    cost.spans = static_cast<int>(spanMs.size());
-    return cost;
-}
-
 bool runTechnique(LabScene& lab, const TechniqueSetting& setting, const Motion& motion, int framesPerSecond,
                   int settlingFrames, int keep, TechniqueFrames& result)
 {
@@ -84,7 +57,7 @@ bool runTechnique(LabScene& lab, const TechniqueSetting& setting, const Motion& 
     }
     const int period = result.period;
     const int kept = std::max(keep, period + 1);
-    int frames = std::max(settlingFrames, kept + timedFrames);
+    int frames = std::max(settlingFrames, kept);
     frames += (period - (frames - first) % period) % period;
 
     const double step = 1.0 / framesPerSecond;
@@ -92,14 +65,10 @@ bool runTechnique(LabScene& lab, const TechniqueSetting& setting, const Motion& 
     // of the frames lands on the compared angles.
     if (!lab.build(controlsOf(setting, motion, anglesAt(motion, frames * step)), setting.blurRate, framesPerSecond))
         return false;
-    std::vector<double> frameMs(static_cast<size_t>(frames) + 1, 0.0);
     std::vector<bool> updated(static_cast<size_t>(frames) + 1, false);
     result.pictures.assign(static_cast<size_t>(kept), {});
     for (int frame = 1; frame <= frames; ++frame) {
-        const Clock::time_point begin = Clock::now();
         lab.drawFrame();
-        glFinish();
-        frameMs[static_cast<size_t>(frame)] = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
         updated[static_cast<size_t>(frame)] = lab.updatedBlurTexture();
         if (frame > frames - kept)
             result.pictures[static_cast<size_t>(frames - frame)] = readComparedPicture();
@@ -115,17 +84,10 @@ bool runTechnique(LabScene& lab, const TechniqueSetting& setting, const Motion& 
         }
     }
     result.updateInterval = probed.size() >= 2 ? period * step : 0.0;
-
-    // Whole periods among the timed frames, each starting on an update.
-    std::vector<double> spans;
-    const int lastTimed = frames - kept;
-    const int latestStart = frames - period * ((kept + 2 * period - 2) / period);
-    for (int start = latestStart; start > lastTimed - timedFrames && start >= 1; start -= period) {
-        double sum = 0.0;
-        for (int frame = start; frame < start + period; ++frame)
-            sum += frameMs[static_cast<size_t>(frame)];
-        spans.push_back(sum / period);
-    }
-    result.cost = costOf(spans);
     return true;
+}
+
+bool buildTechnique(LabScene& lab, const TechniqueSetting& setting, const Motion& motion, int framesPerSecond)
+{
+    return lab.build(controlsOf(setting, motion, {}), setting.blurRate, framesPerSecond);
 }

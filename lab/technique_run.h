@@ -17,21 +17,6 @@ struct TechniqueSetting {
     float blurRate = 25.0f;
 };
 
-// Milliseconds a frame, over the timed spans: each span a whole update
-// period (one frame for a technique whose frames are all alike), its time
-// divided by its frames, from the start of the first frame's drawing to the
-// end of the GPU's work on the last (glFinish), presentation left out. The
-// median and the 10th and 90th percentiles. The accumulation method also
-// reports its renderings and its summing apart (medians).
-struct FrameCost {
-    double median = 0.0;
-    double low = 0.0;
-    double high = 0.0;
-    int spans = 0;
-    double renderings = 0.0;
-    double summing = 0.0;
-};
-FrameCost costOf(std::vector<double> spanMs);
 
 struct TechniqueFrames {
     // pictures[k]: the compared part of the frame k frames before the last.
@@ -40,7 +25,6 @@ struct TechniqueFrames {
     // frame being an update; 1 where every frame is alike.
     int period = 1;
     double updateInterval = 0.0;
-    FrameCost cost;
 };
 
 // Builds a scene at `setting` and turns the model along the motion for at
@@ -50,3 +34,7 @@ struct TechniqueFrames {
 // texture's updates keep to no period.
 bool runTechnique(LabScene& lab, const TechniqueSetting& setting, const Motion& motion, int framesPerSecond,
                   int settlingFrames, int keep, TechniqueFrames& result);
+
+// Builds a scene at `setting` from the start pose, for timing its frames;
+// false after the scene's own messages when it cannot be built.
+bool buildTechnique(LabScene& lab, const TechniqueSetting& setting, const Motion& motion, int framesPerSecond);

@@ -71,15 +71,17 @@ void main()
 }
 )";
 
-// The longest of the tile's and its eight neighbours' largest velocities.
+// The longest of the largest velocities of the tile and its neighbours up
+// to `reach` tiles away.
 const char* const neighbourMaxShader = R"(
 uniform sampler2D tileMax;
 uniform vec2 tiles;
+uniform float reach;
 void main()
 {
     vec2 largest = vec2(0.0);
-    for (float dy = -1.0; dy <= 1.0; dy += 1.0)
-        for (float dx = -1.0; dx <= 1.0; dx += 1.0)
+    for (float dy = -reach; dy <= reach; dy += 1.0)
+        for (float dx = -reach; dx <= reach; dx += 1.0)
             largest = longer(largest, texture2D(tileMax, (floor(gl_FragCoord.xy) + vec2(dx, dy) + 0.5) / tiles).rg);
     gl_FragColor = vec4(largest, 0.0, 0.0);
 }
@@ -93,7 +95,11 @@ void main()
 // through a blurred pixel), and where both move across each other. A still
 // pixel counts as moving half a pixel, the paper's lower clamp, so that
 // its own tap has a finite weight. Where nothing in the neighbourhood moves
-// half a pixel the frame is left as it is.
+// half a pixel the frame is left as it is. With `behind` 1 the rendering is
+// the exposure's newest and each pixel's smear lies behind it, from where
+// it is back to where it was (its centre one velocity back): the taps lie
+// ahead of the pixel, up to a whole motion, and every distance is taken to
+// the centre of the smear it tests; with 0 the smears centre on the pixels.
 const char* const gatherShader = R"(
 uniform sampler2D colour;
 uniform sampler2D velocity;
@@ -103,6 +109,7 @@ uniform vec2 tiles;
 uniform float tileSize;
 uniform int samples;
 uniform float softDepth;
+uniform float behind;
 float cone(float distance, float speed) { return clamp(1.0 - distance / speed, 0.0, 1.0); }
 float cylinder(float distance, float speed) { return 1.0 - smoothstep(0.95 * speed, 1.05 * speed, distance); }
 float inFront(float a, float b) { return clamp(1.0 - (a - b) / softDepth, 0.0, 1.0); }
@@ -122,17 +129,19 @@ void main()
     vec3 sum = weight * lightOf(colourX);
     // Interleaved gradient noise (Jimenez 2014): -0.5 to 0.5, the same each frame.
     float jitter = fract(52.9829189 * fract(dot(floor(x), vec2(0.06711056, 0.00583715)))) - 0.5;
+    vec2 centre = x + behind * largest;
     for (int i = 0; i < samples; ++i) {
-        if (i == (samples - 1) / 2)
+        if (behind == 0.0 && i == (samples - 1) / 2)
             continue;
         float t = mix(-1.0, 1.0, (float(i) + jitter + 1.0) / (float(samples) + 1.0));
-        vec2 y = floor(x + largest * t) + 0.5;
-        float distance = length(y - x);
+        vec2 y = floor(centre + largest * t) + 0.5;
         vec3 velocityY = texture2D(velocity, y / size).rgb;
         float speedY = speedOf(velocityY.rg);
-        float tap = inFront(velocityY.b, velocityX.b) * cone(distance, speedY) +
-                    inFront(velocityX.b, velocityY.b) * cone(distance, speedX) +
-                    cylinder(distance, speedY) * cylinder(distance, speedX) * 2.0;
+        float distanceY = length(y - x - behind * velocityY.rg);
+        float distanceX = length(y - x - behind * velocityX.rg);
+        float tap = inFront(velocityY.b, velocityX.b) * cone(distanceY, speedY) +
+                    inFront(velocityX.b, velocityY.b) * cone(distanceX, speedX) +
+                    cylinder(distanceY, speedY) * cylinder(distanceX, speedX) * 2.0;
         weight += tap;
         sum += tap * lightOf(texture2D(colour, y / size).rgb);
     }
@@ -363,18 +372,27 @@ void VelocityBlur::reconstruct(const VelocityBlurSetting& setting)
     const int down = tilesAcross(frameHeight, setting.tileSize);
     glBindFramebuffer(GL_FRAMEBUFFER, tileMaxFramebuffer);
     drawPass(tileMaxProgram, {velocityTexture}, across, down, false);
+    // A smear behind its pixel reaches a whole motion, up to two tiles.
+    const bool behind = setting.shutter == Shutter::EndsAtRendering;
     glBindFramebuffer(GL_FRAMEBUFFER, neighbourMaxFramebuffer);
+    setUniform(neighbourMaxProgram, "reach", behind ? 2.0f : 1.0f);
     drawPass(neighbourMaxProgram, {tileMaxTexture}, across, down, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     setUniform(gatherProgram, "samples", setting.samples);
+    setUniform(gatherProgram, "behind", behind ? 1.0f : 0.0f);
     drawPass(gatherProgram, {colourTexture, velocityTexture, neighbourMaxTexture}, frameWidth, frameHeight, false);
+}
+
+double renderingAge(const VelocityBlurSetting& setting, double exposure)
+{
+    return setting.shutter == Shutter::EndsAtRendering ? 0.0 : exposure / 2.0;
 }
 
 AccumulationTimes renderVelocityBlur(LabScene& lab, VelocityBlur& blur, const Motion& motion, double from,
                                      double exposure, const VelocityBlurSetting& setting)
 {
     AccumulationTimes times;
-    const Angles now = anglesAt(motion, from + exposure / 2.0);
+    const Angles now = anglesAt(motion, from + renderingAge(setting, exposure));
     Clock::time_point begin = Clock::now();
     lab.drawStill(now);
     blur.takeColour();

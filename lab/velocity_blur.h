@@ -18,11 +18,17 @@
 // pixel's own motion reaches. The gather averages linear light (the
 // framebuffer's values taken as sRGB), as an engine blurs before it maps
 // tones for the display. Needs the lab's shader passes (gl_passes.h).
+// Where the one rendering lies in the exposure: at its middle, each pixel
+// smeared both ways (the paper's filter), or at its end, the frame's own
+// time, each pixel smeared back along the way it came.
+enum class Shutter { AroundRendering, EndsAtRendering };
+
 struct VelocityBlurSetting {
     // Taps of the gather, the pixel's own included; odd.
     int samples = 15;
     // The side of a tile in pixels, and the longest half-motion kept.
     int tileSize = 20;
+    Shutter shutter = Shutter::AroundRendering;
 };
 
 // A pixel of the velocity buffer: half of its motion over the exposure in
@@ -85,9 +91,13 @@ private:
     bool contextHasPasses = false;
 };
 
+// The age of the rendering within an exposure: its middle, or 0 where the
+// exposure ends at the rendering.
+double renderingAge(const VelocityBlurSetting& setting, double exposure);
+
 // The frame of the exposure from `from` to `from + exposure` seconds before
-// the lab's last frame: the model rendered at the exposure's middle on
-// black, its velocities from its angles at the exposure's start and end,
+// the lab's last frame: the model rendered on black at renderingAge after
+// `from`, its velocities from its angles at the exposure's start and end,
 // blurred into the back buffer. Renderings: the rendering and its
 // velocities; summing: the three passes.
 AccumulationTimes renderVelocityBlur(LabScene& lab, VelocityBlur& blur, const Motion& motion, double from,

@@ -1,15 +1,18 @@
 """Checks a ghosttrail-lab --quick run: results.csv's shape, the PNGs and
 exact references it names, its PSNR against one computed here from those
 files alone, that all contestants meet one target in the same references,
-the gain over the sharp frame, and the references' convergence. With
+in real time and, where they can be drawn later, at their best latency
+too, the gain over the sharp frame (also over the sharp frame as late),
+the latencies, that every cost has its timed spans, and the references'
+convergence. With
 --still (a run with --speeds 0,0,0) also: every target is the sharp frame,
 so the sharp frame, the accumulation method, classic and in float, and
 velocity blur score 99 dB against each, the multi-pass frames and the 8-bit blended
 renderings lie within each pass's colour rounding, and a small
 blur texture lies further from each target than a large one. With
 --without-shaders (a still run on a GL without framebuffer objects) the
-same, but the techniques that need shader passes have no rows. Costs are
-reported by the lab, not checked.
+same, but the techniques that need shader passes have no rows. The costs'
+figures are the lab's, not checked.
     check_lab_results.py DIR [--still | --without-shaders]"""
 import csv
 import math
@@ -23,11 +26,17 @@ from PIL import Image
 REQUIRED = ["technique", "technique_label", "target", "target_kind", "exposure_ms", "texture_size", "alpha",
             "passes", "blur_rate", "samples", "tile_size", "period_frames", "psnr_db", "psnr_worst_db", "psnr_model_db", "gain_db",
             "judder_db", "ssim", "ms_per_frame", "ms_p10", "ms_p90", "frame_pngs", "reference_pngs",
-            "reference_exact", "gl_renderer", "gl_version"]
+            "reference_exact", "gl_renderer", "gl_version", "latency_ms", "sharp_same_latency_psnr_db",
+            "gain_same_latency_db", "timed_spans", "cost_ratio", "cost_ratio_p10", "cost_ratio_p90"]
 CAMERA = ("light", "display")
 TECHNIQUES = ("sharp", "mode0", "mode1", "mode2", "accumulation", "float-accumulation", "blend-accumulation",
               "velocity-blur")
 SHADER_PASSES = ("float-accumulation", "blend-accumulation", "velocity-blur")
+# The contestants that can be drawn later than the frame's own time.
+DELAYABLE = ("sharp", "accumulation", "float-accumulation", "blend-accumulation", "velocity-blur")
+SUMS = ("accumulation", "float-accumulation", "blend-accumulation")
+# Timed spans each contestant gets at least.
+SPANS = 30
 
 failures = []
 
@@ -55,6 +64,74 @@ def own_psnr(folder, row):
     references = row["reference_exact"].split(";")
     squares = [np.mean((png(folder, f) - exact(folder, r)) ** 2) for f, r in zip(frames, references)]
     return psnr_of(float(np.mean(squares)))
+
+
+def ages(row):
+    return [re.search(r"_f(\d+)\.png$", name).group(1) for name in row["frame_pngs"].split(";")]
+
+
+def check_regimes(rows, techniques):
+    """Every contestant meets every camera target at the frame's own time,
+    and those that can be drawn later meet the same targets later too."""
+    camera = [r for r in rows if r["target_kind"] in CAMERA]
+    targets = {(r["target_kind"], r["target"]) for r in camera}
+    for technique in techniques:
+        now = {(r["target_kind"], r["target"]) for r in camera if r["technique"] == technique
+               and float(r["latency_ms"]) == 0.0}
+        check(now == targets, f"{technique} in real time against {sorted(now)}, not {sorted(targets)}")
+        if technique in DELAYABLE:
+            late = {(r["target_kind"], r["target"]) for r in camera if r["technique"] == technique
+                    and float(r["latency_ms"]) > 0.0}
+            check(late == targets, f"{technique} drawn later against {sorted(late)}, not {sorted(targets)}")
+
+
+def check_latencies(rows):
+    """The program's techniques show their newest update at once; one
+    rendering at an exposure's middle is half an exposure old, N centred
+    renderings half a part; the other placements end at the frame."""
+    for row in rows:
+        name = f'{row["technique"]} {row["passes"]} {row["target_kind"]} {row["target"]}'
+        latency, exposure = float(row["latency_ms"]), float(row["exposure_ms"])
+        if row["technique"] in ("mode0", "mode1", "mode2"):
+            check(latency == 0.0, f"{name}: latency {latency}")
+        elif row["technique"] == "velocity-blur" and latency > 0.0:
+            check(abs(latency - exposure / 2) < 1e-3, f"{name}: latency {latency} of an exposure of {exposure} ms")
+        elif row["technique"] in SUMS and row["target_kind"] in CAMERA and latency > 0.0:
+            check(abs(latency - exposure / (2 * int(row["passes"]))) < 1e-3, f"{name}: latency {latency}")
+
+
+def check_same_latency(rows):
+    """Every gain at equal latency is over the sharp frame drawn that late,
+    against the same target; over the same frame ages, its very PSNR."""
+    sharp = {(r["scenario"], r["target_kind"], r["target"], r["latency_ms"]): r for r in rows
+             if r["technique"] == "sharp"}
+    for row in rows:
+        if row["target_kind"] not in CAMERA:
+            continue
+        name = f'{row["technique"]} {row["frame_pngs"]} {row["target_kind"]} {row["target"]}'
+        late = sharp.get((row["scenario"], row["target_kind"], row["target"], row["latency_ms"]))
+        check(late is not None, f"{name}: no sharp frame {row['latency_ms']} ms late")
+        if late is None or not row["gain_same_latency_db"]:
+            check(late is None, f"{name}: no gain at equal latency")
+            continue
+        db, late_db = float(row["psnr_db"]), float(row["sharp_same_latency_psnr_db"])
+        check(abs(db - late_db - float(row["gain_same_latency_db"])) < 1e-3, f"{name}: gain at equal latency")
+        if ages(row) == ages(late):
+            check(abs(late_db - float(late["psnr_db"])) < 1e-3,
+                  f"{name}: the sharp frame as late at {late_db} dB, its own row {late['psnr_db']} dB")
+        if float(row["latency_ms"]) == 0.0:
+            check(abs(float(row["gain_same_latency_db"]) - float(row["gain_db"])) < 1e-3,
+                  f"{name}: in real time the two gains differ")
+
+
+def check_costs(rows):
+    for row in rows:
+        name = f'{row["technique"]} {row["frame_pngs"]}'
+        check(int(row["timed_spans"]) >= SPANS, f"{name}: {row['timed_spans']} timed spans")
+        ratio = float(row["cost_ratio"])
+        check(0.0 < float(row["cost_ratio_p10"]) <= ratio <= float(row["cost_ratio_p90"]), f"{name}: ratio {ratio}")
+        if row["technique"] == "sharp":
+            check(ratio == 1.0, f"{name}: the sharp frame at {ratio} times its own cost")
 
 
 def check_still(folder, rows):
@@ -104,6 +181,10 @@ def main(folder, still, shaders):
     for technique in techniques:
         for kind, target in {(r["target_kind"], r["target"]) for r in rows if r["target_kind"] in CAMERA}:
             check((technique, kind, target) in camera_contestants, f"{technique} not scored against {kind} {target}")
+    check_regimes(rows, techniques)
+    check_latencies(rows)
+    check_same_latency(rows)
+    check_costs(rows)
 
     for row in rows:
         name = f'{row["technique"]} {row["target_kind"]} {row["target"]} {row["frame_pngs"]}'
@@ -115,7 +196,8 @@ def main(folder, still, shaders):
         check(float(row["psnr_worst_db"]) <= db + 1e-3, f"{name}: worst frame {row['psnr_worst_db']} above the mean {db}")
         check(abs(db - float(row["sharp_psnr_db"]) - float(row["gain_db"])) < 1e-3, f"{name}: gain {row['gain_db']}")
         if row["technique"] == "sharp":
-            check(float(row["gain_db"]) == 0.0, f"{name}: the sharp frame gains {row['gain_db']} dB over itself")
+            itself = "gain_db" if float(row["latency_ms"]) == 0.0 else "gain_same_latency_db"
+            check(float(row[itself]) == 0.0, f"{name}: the sharp frame gains {row[itself]} dB over itself")
         own = own_psnr(folder, row)
         check(abs(own - db) < 0.01, f"{name}: lab {db} dB, from the files {own:.4f} dB")
     if not still:

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "lab/accumulation.h"
+#include "lab/cost_rounds.h"
 #include "lab/fixed_clock.h"
 #include "lab/framebuffer_accumulation.h"
 #include "lab/gl_passes.h"
@@ -188,6 +190,56 @@ TEST(ShaderPasses, SayWhatTheContextLacks)
     EXPECT_EQ(shaderPassesLack(30, none), "");
 }
 
+// Contestants timed in turn: each gets a span every round, between two
+// spans of the sharp frame, so a load that changes from turn to turn
+// changes them alike and leaves their ratio; the rounds start one further
+// on each time.
+TEST(CostRounds, EveryContestantGetsItsSpansBesideTheSharpFrame)
+{
+    double load = 1.0;
+    int sharpSpans = 0;
+    std::string order;
+    const auto seconds = [](double ms) { return AccumulationTimes{1e-3 * ms, 0.0}; };
+    CostRounds rounds([&] {
+        // The first of each turn's two: the load of a new moment.
+        if (++sharpSpans % 2 == 0)
+            load = load < 4.0 ? load * 1.5 : 1.0;
+        order += 's';
+        return seconds(load);
+    });
+    const int twice = rounds.add([&] {
+        order += 'a';
+        return seconds(2.0 * load);
+    });
+    const int thrice = rounds.add([&] {
+        order += 'b';
+        return seconds(3.0 * load);
+    });
+    rounds.run(31);
+    EXPECT_EQ(order.substr(0, 15), "sab" "sassbs" "sbssas");
+    for (const auto& [contestant, ratio] : {std::pair{twice, 2.0}, std::pair{thrice, 3.0}}) {
+        const FrameCost cost = rounds.cost(contestant);
+        EXPECT_EQ(cost.spans, 31);
+        EXPECT_DOUBLE_EQ(cost.ratio, ratio);
+        EXPECT_DOUBLE_EQ(cost.ratioLow, ratio);
+        EXPECT_GT(cost.high, cost.low);
+    }
+    EXPECT_EQ(rounds.sharpCost().spans, 124);
+}
+
+// How old the newest rendering of a frame is: one rendering at an
+// exposure's middle half the exposure, N at the middles of N parts half a
+// part; placed from the frame, or velocity blur ending at its rendering, 0.
+TEST(Latency, NewestRenderingOfEachPlacement)
+{
+    const double exposure = 0.25;
+    EXPECT_DOUBLE_EQ(agesOver(0.0, exposure, 1).front(), exposure / 2.0);
+    EXPECT_DOUBLE_EQ(agesOver(0.0, exposure, 4).front(), exposure / 8.0);
+    EXPECT_EQ(agesFromFrame(0.0, exposure, 4), (std::vector<double>{0.0, 0.0625, 0.125, 0.1875}));
+    EXPECT_DOUBLE_EQ(renderingAge({15, 20, Shutter::AroundRendering}, exposure), exposure / 2.0);
+    EXPECT_DOUBLE_EQ(renderingAge({15, 20, Shutter::EndsAtRendering}, exposure), 0.0);
+}
+
 class LabFrames : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -271,6 +323,42 @@ TEST_F(LabFrames, StillsTellTheModelFromTheBackground)
         EXPECT_GT(covered, comparedValues / 3 / 20) << "age " << age;
         EXPECT_EQ(keyColoured, 0u) << "age " << age;
     }
+}
+
+// The sharp frame drawn late is the program's frame of the model that much
+// older: the float sum of one rendering at that age, byte for byte, at a
+// fraction of a frame as at many frames. And the program's own techniques
+// show their newest update at once: on the frame of an update, rendering
+// to texture 2 has the model of age 0 on top wherever it covers.
+TEST_F(LabFrames, SharpFrameLateIsOneRenderingOfThatAge)
+{
+    const Motion motion = turning(0.0, 30.0, 60.0);
+    const TechniqueSetting sharp{BlurMode::TextureWithModel, 256, 0.0f, 1, 0.0f};
+    std::vector<Picture> late;
+    for (double latency : {0.0125, 0.25})
+        late.push_back(techniqueFrame(sharp, delayedBy(motion, latency), 10));
+    const Picture onTop = techniqueFrame({BlurMode::TextureWithModel, 256, 0.8f, 1, 25.0f}, motion, 120);
+    ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
+    FramebufferAccumulator framebuffers;
+    ASSERT_EQ(framebuffers.create(), "");
+    const Accumulate inFloat = [&framebuffers](const std::vector<double>& ages, double scale,
+                                               const DrawRendering& draw) {
+        return framebuffers.accumulate(FramebufferSum::FloatLight, ages, scale, draw);
+    };
+    EXPECT_TRUE(late[0] == renderAccumulation(lab, motion, {0.0125}, 1.0, inFloat));
+    EXPECT_TRUE(late[1] == renderAccumulation(lab, motion, {0.25}, 1.0, inFloat));
+    EXPECT_FALSE(late[0] == late[1]);
+    const Picture newest = stillAt(motion, 0.0);
+    size_t covered = 0;
+    size_t differing = 0;
+    for (size_t pixel = 0; pixel < comparedValues; pixel += 3) {
+        if (newest[pixel] == 0 && newest[pixel + 1] == 0 && newest[pixel + 2] == 0)
+            continue;
+        ++covered;
+        differing += std::equal(&newest[pixel], &newest[pixel] + 3, &onTop[pixel]) ? 0 : 1;
+    }
+    EXPECT_GT(covered, comparedValues / 3 / 20);
+    EXPECT_EQ(differing, 0u);
 }
 
 // The fixed clock makes every frame and every still the same from run to run.
@@ -394,7 +482,11 @@ TEST_F(LabFrames, VelocitiesAreHalfTheChordOfEachPixelsArc)
 // velocity, in the paper's three cases: a surface moving as a whole blurs
 // both ways as far as it moves; a moving background blurs behind a still
 // foreground, which stays sharp; a moving foreground blurs over a still
-// background as far as it moves and no further.
+// background as far as it moves and no further. With the exposure ending
+// at the rendering, each smear lies behind: a step edge moving right
+// smears only to its left, a whole motion (twice the half motion) long,
+// and a moving square trails behind and fades at its front edge, never
+// beyond it.
 TEST_F(LabFrames, VelocityBlurGathersAsThePaperDescribes)
 {
     VelocityBlur blur;
@@ -411,6 +503,12 @@ TEST_F(LabFrames, VelocityBlurGathersAsThePaperDescribes)
         std::function<Layer(int x, int y)> layer;
         // (x, y, lowest, highest) of the blurred frame's grey.
         std::vector<std::array<int, 4>> expected;
+        Shutter shutter = Shutter::AroundRendering;
+    };
+    const auto whiteSquareOnBlack = [&](int x, int y) {
+        if (inSquare(x, y))
+            return Layer{255, {8.0f, 0.0f, 1.0f}};
+        return Layer{0, still};
     };
     const std::vector<Case> cases = {
         {"black and white halves, moving",
@@ -424,14 +522,17 @@ TEST_F(LabFrames, VelocityBlurGathersAsThePaperDescribes)
          },
          {{300, 300, 127, 129}, {499, 300, 127, 129}, {400, 300, 127, 129}, {100, 300, 163, 213},
           {299, 300, 150, 255}, {500, 300, 150, 255}}},
-        {"a moving white square before a still black ground",
-         [&](int x, int y) {
-             if (inSquare(x, y))
-                 return Layer{255, {8.0f, 0.0f, 1.0f}};
-             return Layer{0, still};
-         },
+        {"a moving white square before a still black ground", whiteSquareOnBlack,
          {{400, 300, 255, 255}, {296, 300, 1, 254}, {302, 300, 1, 254}, {503, 300, 1, 254}, {288, 300, 0, 0},
           {512, 300, 0, 0}, {400, 410, 0, 0}}},
+        {"white and black halves moving right, ending at the frame",
+         [&](int x, int) { return Layer{static_cast<uint8_t>(x < 400 ? 255 : 0), moving}; },
+         {{375, 300, 255, 255}, {387, 300, 1, 254}, {397, 300, 1, 254}, {401, 300, 0, 0}, {410, 300, 0, 0}},
+         Shutter::EndsAtRendering},
+        {"a moving white square before a still black ground, ending at the frame", whiteSquareOnBlack,
+         {{400, 300, 255, 255}, {290, 300, 1, 254}, {297, 300, 1, 254}, {495, 300, 1, 254}, {502, 300, 0, 0},
+          {280, 300, 0, 0}, {400, 410, 0, 0}},
+         Shutter::EndsAtRendering},
     };
     for (const Case& c : cases) {
         Picture colour(static_cast<size_t>(frameWidth) * frameHeight * 3);
@@ -446,7 +547,7 @@ TEST_F(LabFrames, VelocityBlurGathersAsThePaperDescribes)
         }
         blur.loadColour(colour);
         blur.loadVelocities(velocities);
-        blur.reconstruct({15, 20});
+        blur.reconstruct({15, 20, c.shutter});
         const Picture blurred = readComparedPicture(frameHeight);
         for (const auto& [x, y, lowest, highest] : c.expected) {
             const int grey = blurred[3 * (static_cast<size_t>(y) * frameWidth + static_cast<size_t>(x))];
