@@ -25,7 +25,16 @@ enum class TechniqueKind {
     // One rendering blurred along each pixel's screen-space velocity, as
     // engines do it after drawing.
     VelocityBlur,
+    // The average in light of the frames drawn already, over the exposure
+    // ending at the frame, each frame's time filled in one way or another.
+    FrameHistory,
 };
+
+// How a frame history's frames fill the time since the frame before them
+// before they enter it: not at all (each frame the sharp frame), with
+// velocity blur along each pixel's motion over that time, or with several
+// renderings spread over it and summed in light.
+enum class HistoryFill { SharpFrames, VelocityBlur, SubFrames };
 
 struct LabTechnique {
     // As results.csv writes it.
@@ -35,6 +44,8 @@ struct LabTechnique {
     TechniqueKind kind;
     // The program's mode it runs, where it runs one.
     BlurMode mode;
+    // A frame history's fill.
+    HistoryFill fill = HistoryFill::SharpFrames;
 };
 
 std::span<const LabTechnique> labTechniques();
