@@ -26,10 +26,11 @@ struct FrameCost {
 FrameCost costOf(std::vector<double> spanMs);
 
 // Costs timed in turn, so that a machine's load falls on every contestant
-// alike: in each round every contestant draws one span between two spans of the sharp frame, its neighbours; the rounds run one
-// after the other. A contestant's cost is the median of its spans, and its
-// ratio the median of each span over the mean of the sharp frame's spans
-// just before and just after it.
+// alike: in each round every contestant draws one span between two spans
+// of the sharp frame, its neighbours; the rounds run one after the other.
+// A contestant's cost is the median of its spans, and its ratio the median
+// of each span over the mean of the sharp frame's spans just before and
+// just after it.
 class CostRounds {
 public:
     // One span of a contestant: seconds a frame, its renderings and its

@@ -33,8 +33,11 @@ namespace {
 constexpr double settledWeight = 1e-4;
 // Frames of the techniques that keep no history before the compared ones.
 constexpr int historyFreeFrames = 10;
-// Rounds of the costs' timing: spans for each contestant.
+// Rounds of the costs' timing: spans for each contestant. The sharp frame's
+// spans beside them are a few frames long, so that a stray moment of the
+// machine's weighs little in the ratio.
 constexpr int costRounds = 31;
+constexpr int sharpSpanFrames = 3;
 // Two latencies this close (seconds) are one.
 constexpr double sameLatency = 1e-7;
 // The references are fine enough once halving the still step moves the
@@ -126,7 +129,8 @@ int settlingFrames(float alpha, float blurRate, int framesPerSecond)
 class ScenarioRenderer {
 public:
     explicit ScenarioRenderer(const LabRun& scenario)
-        : run(scenario), rounds([this] { return framesTimed(sharpScene, 1); }), historyFrames(scenario.framesPerSecond)
+        : run(scenario), rounds([this] { return framesTimed(sharpScene, sharpSpanFrames); }),
+          historyFrames(scenario.framesPerSecond)
     {
     }
 
@@ -299,7 +303,10 @@ bool ScenarioRenderer::renderDelayedSharpFrames()
     const TechniqueSetting setting = sharpFrame().setting;
     std::vector<Frame> delayed;
     for (const Frame& frame : frames) {
-        if (frame.latency < sameLatency || frame.technique->kind == TechniqueKind::Sharp)
+        const bool meetsCamera = std::any_of(frame.targets.begin(), frame.targets.end(), [this](int target) {
+            return targets[static_cast<size_t>(target)].kind != "ideal";
+        });
+        if (frame.latency < sameLatency || frame.technique->kind == TechniqueKind::Sharp || !meetsCamera)
             continue;
         auto same = std::find_if(delayed.begin(), delayed.end(), [&frame](const Frame& other) {
             return std::fabs(other.latency - frame.latency) < sameLatency;
@@ -641,7 +648,8 @@ void ScenarioRenderer::timeCosts()
     rounds.run(costRounds);
     for (Frame& frame : frames)
         frame.cost = frame.timed < 0 ? rounds.sharpCost() : rounds.cost(frame.timed);
-    std::printf("costs: %d contestants timed in turn, each after the sharp frame, in %d rounds, %.0f s\n",
+    std::printf("costs: %d contestants timed in turn, each between two spans of the sharp frame, in %d rounds, "
+                "%.0f s\n",
                 rounds.contestants(), costRounds,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     timedScenes.clear();

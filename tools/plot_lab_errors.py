@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws docs/errors.png from a blur lab run: for one scenario and one camera
 exposure in light, the exact reference and, beside it, velocity blur at its
-closest setting, the float sum of 8 renderings and the 8-bit blend of 64,
+closest setting drawn at the exposure's middle and drawn at the frame's own
+time, the float sum of 8 centred renderings and the 8-bit blend of 64,
 each above its difference from the reference (four times the difference of
 the channels' mean, white at 64 levels and more), over the compared area.
 Each title gives the contestant's PSNR and cost, as results.csv has them.
@@ -26,14 +27,16 @@ ERROR_SCALE = 4.0
 
 
 def contestants(rows):
-    """(label, row) of the closest velocity blur, the float sum of 8
-    renderings and the 8-bit blend of 64."""
-    def only(technique, passes=None):
-        own = [r for r in rows if r["technique"] == technique and (passes is None or r["passes"] == passes)]
+    """(label, row) of the closest velocity blur at the middle and at the
+    frame, the float sum of 8 centred renderings and the 8-bit blend of 64."""
+    def only(technique, late, passes=None):
+        own = [r for r in rows if r["technique"] == technique and (passes is None or r["passes"] == passes)
+               and (r["latency_ms"] > 0.0) == late]
         return max(own, key=lambda r: r["psnr_db"]) if own else None
 
-    picked = [("velocity blur", only("velocity-blur")),
-              ("float sum", only("float-accumulation", "8")), ("8-bit blend", only("blend-accumulation", "64"))]
+    picked = [("velocity blur", only("velocity-blur", True)), ("velocity blur", only("velocity-blur", False)),
+              ("float sum", only("float-accumulation", True, "8")),
+              ("8-bit blend", only("blend-accumulation", True, "64"))]
     return [(label, row) for label, row in picked if row]
 
 
@@ -59,7 +62,7 @@ def plot(folder, rows, out):
         setting = lab_figures.setting(row)
         axes[0][column].imshow(frame.astype(np.uint8))
         axes[0][column].set_title(f'{label}{", " + setting if setting else ""}\n{row["psnr_db"]:.1f} dB, '
-                                  f'{row["ms_per_frame"]:.1f} ms', fontsize=8)
+                                  f'{row["cost_ratio"]:.1f} sharp frames', fontsize=8)
         axes[1][column].imshow(error, cmap="gray", vmin=0, vmax=255)
     for axis in axes.flat:
         axis.set_xticks([])

@@ -1,15 +1,17 @@
 #!/usr/bin/python3
-"""Turns the blur lab's results.csv into docs/quality.png: for each scenario
-and each camera exposure, in light, every contestant's PSNR over its update
-period against its cost per frame, each technique's best settings (its
-front: no cheaper setting comes as close) joined by a line, the frame
-histories dash-dotted with square markers, and the sharp frame as a dashed
-line. Prints the lab's closing table (lab_figures.py) for the rows given,
-and what the frame histories are for: in real time, against the camera in
-light, the cheapest contestant within 1 dB of the float sum of 16
-renderings over the long exposures, as a multiple of the sharp frame's
-cost, and the cheapest as close as the float sum of 2 over the short ones,
-as a share of its cost.
+"""Turns the blur lab's results.csv into docs/quality.png: for each scenario,
+each of the two regimes (real time: every rendering at most as old as the
+frame; free latency: drawn at any age) and each camera exposure, in light,
+every contestant's PSNR over the frames it is scored on against its cost
+as a ratio to the sharp frame timed beside it, each technique's best
+settings (its front: no cheaper setting comes as close) joined by a line,
+the frame histories dash-dotted with square markers, and the sharp frame
+drawn at once as a dashed line. Prints the lab's closing tables
+(lab_figures.py) for the rows given, and what the frame histories are for:
+in real time, against the camera in light, the cheapest contestant within
+1 dB of the float sum of 16 renderings over the long exposures, as a
+multiple of the sharp frame's cost, and the cheapest as close as the float
+sum of 2 over the short ones, as a share of its cost.
     tools/plot_lab_quality.py [--out docs/quality.png] results.csv [results.csv ...]
 Needs python3-matplotlib."""
 import argparse
@@ -37,7 +39,7 @@ SHORT_GOAL_RENDERINGS = 2
 def pareto_front(rows):
     """The rows no cheaper row beats, cheapest first."""
     front = []
-    for row in sorted(rows, key=lambda r: (r["ms_per_frame"], -r["psnr_db"])):
+    for row in sorted(rows, key=lambda r: (r["cost_ratio"], -r["psnr_db"])):
         if not front or row["psnr_db"] > front[-1]["psnr_db"]:
             front.append(row)
     return front
@@ -51,39 +53,52 @@ def plot(rows, out):
     # The default cycle's ten, then the lighter halves of tab20's pairs.
     colours = {technique: f"C{index}" if index < 10 else plt.get_cmap("tab20").colors[(2 * index + 1) % 20]
                for index, (technique, _) in enumerate(techniques)}
-    figure, axes = plt.subplots(len(scenarios), len(exposures), figsize=(4.2 * len(exposures), 4.2 * len(scenarios)),
+    panels = [(scenario, regime) for scenario in scenarios for regime in lab_figures.REGIMES]
+    figure, axes = plt.subplots(len(panels), len(exposures), figsize=(4.2 * len(exposures), 4.0 * len(panels)),
                                 squeeze=False, sharex=True)
-    for i, scenario in enumerate(scenarios):
-        first = next(r for r in rows if r["scenario"] == scenario)
-        speeds = f'{first["speed_x"]}, {first["speed_y"]}, {first["speed_z"]} deg/s'
+    first = rows[0]
+    for i, (scenario, (regime, allowed)) in enumerate(panels):
+        some = next(r for r in rows if r["scenario"] == scenario)
+        speeds = f'{some["speed_x"]}, {some["speed_y"]}, {some["speed_z"]} deg/s'
+        shade = "#f2f6ff" if regime == "real time" else "#fff8ec"
         for j, (target, exposure) in enumerate(exposures):
             axis = axes[i][j]
-            against = [r for r in light if r["scenario"] == scenario and r["target"] == target]
+            axis.set_facecolor(shade)
+            against = [r for r in light if r["scenario"] == scenario and r["target"] == target and allowed(r)]
             for technique, label in techniques:
                 own = [r for r in against if r["technique"] == technique]
                 if not own:
                     continue
                 if technique == SHARP:
-                    axis.axhline(own[0]["psnr_db"], color=colours[technique], linestyle="--", label=label)
+                    now = next(r for r in own if r["latency_ms"] == 0.0)
+                    axis.axhline(now["psnr_db"], color=colours[technique], linestyle="--",
+                                 label=f"{label}, drawn at once")
+                    late = [r for r in own if r["latency_ms"] > 0.0]
+                    if late:
+                        best = max(late, key=lambda r: r["psnr_db"])
+                        axis.scatter([best["cost_ratio"]], [best["psnr_db"]], marker="v", s=30,
+                                     color=colours[technique], label=f"{label}, drawn late at its best")
                     continue
-                axis.scatter([r["ms_per_frame"] for r in own], [r["psnr_db"] for r in own], s=8, alpha=0.3,
+                axis.scatter([r["cost_ratio"] for r in own], [r["psnr_db"] for r in own], s=8, alpha=0.3,
                              color=colours[technique])
                 front = pareto_front(own)
                 history = technique.startswith(HISTORY)
-                axis.plot([r["ms_per_frame"] for r in front], [r["psnr_db"] for r in front],
+                axis.plot([r["cost_ratio"] for r in front], [r["psnr_db"] for r in front],
                           marker="s" if history else "o", markersize=3, linestyle="-." if history else "-",
                           color=colours[technique], label=label)
             axis.set_xscale("log")
             axis.xaxis.set_major_formatter(matplotlib.ticker.FuncFormatter(lambda value, _: f"{value:g}"))
-            axis.set_title(f"{scenario} ({speeds})\ncamera in light, {target} ({exposure:.1f} ms)", fontsize=9)
+            axis.set_title(f"{scenario} ({speeds}), {regime.upper()}\ncamera in light, {target} ({exposure:.1f} ms)",
+                           fontsize=9)
             axis.grid(True, which="both", alpha=0.3)
             if j == 0:
-                axis.set_ylabel("PSNR over the update period, dB")
+                axis.set_ylabel(f"{regime}: PSNR, dB")
         axes[i][0].legend(fontsize=7, loc="lower right")
     for axis in axes[-1]:
-        axis.set_xlabel(f'ms per frame, median ({first["gl_renderer"].split(" (")[0]}, 800 x 600)', fontsize=8)
+        axis.set_xlabel(f'cost in sharp frames, timed beside it ({first["gl_renderer"].split(" (")[0]}, 800 x 600)',
+                        fontsize=8)
     figure.tight_layout()
-    figure.savefig(out, dpi=80)
+    figure.savefig(out, dpi=72)
 
 
 def history_figure(rows):
