@@ -46,7 +46,8 @@ bool isAccumulation(const LabTechnique& technique)
 bool hasMovingLoop(const LabTechnique& technique)
 {
     return isProgramTechnique(technique) || technique.kind == TechniqueKind::FloatAccumulation ||
-           technique.kind == TechniqueKind::VelocityBlur;
+           technique.kind == TechniqueKind::VelocityBlur ||
+           (technique.kind == TechniqueKind::FrameHistory && technique.fill == HistoryFill::SharpFrames);
 }
 
 bool availableOrSaid(const LabTechnique& technique, const std::string& lacks)

@@ -54,8 +54,9 @@ std::span<const LabTechnique> labTechniques();
 bool isProgramTechnique(const LabTechnique& technique);
 // Whether it sums full renderings, its setting their number.
 bool isAccumulation(const LabTechnique& technique);
-// Whether the README shows it moving: the program's techniques and the
-// lab's two of today, the float sum and velocity blur.
+// Whether the README shows it moving: the program's techniques and three
+// of the lab's: the float sum, velocity blur and the frame history of the
+// frames as drawn.
 bool hasMovingLoop(const LabTechnique& technique);
 // Whether the context lacks nothing the technique needs (`lacks` empty);
 // says so on standard output otherwise.
