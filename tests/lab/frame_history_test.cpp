@@ -12,15 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "lab/fixed_clock.h"
 #include "lab/frame_history.h"
 #include "lab/lab_scene.h"
 #include "lab/light.h"
 #include "lab/picture.h"
+#include "lab_window.h"
 #include "platform/gl.h"
-#include "platform/gl_window.h"
-#include "records/render_window.h"
-#include "records/settings.h"
 
 namespace {
 
@@ -63,27 +60,8 @@ TEST(HistoryShares, ByEachFramesPartOfTheExposure)
     EXPECT_EQ(framesInExposure(0.5 * frame, frame), 1);
 }
 
-class HistoryOnScreen : public ::testing::Test {
+class HistoryOnScreen : public LabWindow {
 protected:
-    static void SetUpTestSuite()
-    {
-        settings = Settings{};
-        settings.width = frameWidth;
-        settings.height = frameHeight;
-        settings.colorBits = 24;
-        settings.fullscreen = false;
-        startFixedClock(60);
-        opened = openGLWindow({"Ghosttrail lab test", frameWidth, frameHeight, 24, false}, renderWindow.gl);
-    }
-
-    static void TearDownTestSuite()
-    {
-        closeGLWindow(renderWindow.gl);
-        stopFixedClock();
-    }
-
-    void SetUp() override { ASSERT_EQ(opened, GLWindowStep::None) << "no window with a GL context"; }
-
     // The model turning about two axes, seen `age` seconds before the
     // compared frame.
     Picture drawStill(double age)
@@ -93,7 +71,6 @@ protected:
         return readComparedPicture();
     }
 
-    static inline GLWindowStep opened = GLWindowStep::None;
     LabScene lab;
 };
 
