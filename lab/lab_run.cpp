@@ -506,6 +506,8 @@ void ScenarioRenderer::renderFrameHistoryFrames(const LabTechnique& technique)
                 name += "_samples" + std::to_string(setting.velocity.samples) + "_tile" +
                         std::to_string(setting.velocity.tileSize);
             frame.file = name + format("_exposure%.2fms", 1e3 * exposure);
+            std::printf("%s over %.2f ms: the last %d frames\n", frame.file.c_str(), 1e3 * exposure,
+                        frame.historyFrames);
             frames.push_back(std::move(frame));
         }
     }
