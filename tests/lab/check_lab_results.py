@@ -129,7 +129,8 @@ def check_same_latency(rows):
 def check_histories(rows):
     """A frame history averages the frames its exposure reaches into; at
     one frame or less that is the newest alone, and without a fill the
-    sharp frame itself."""
+    sharp frame (drawn as the sums' stills are: some hundred pixels may
+    differ by a level from the program's own frame)."""
     for row in rows:
         if row["technique"] not in HISTORIES:
             continue
@@ -137,7 +138,7 @@ def check_histories(rows):
         frames = math.ceil(float(row["exposure_ms"]) * float(row["display_rate"]) / 1e3 - 1e-3)
         check(row["history_frames"] == str(frames), f"{name}: {row['history_frames']} frames, not {frames}")
         if frames == 1 and row["technique"] == "frame-history":
-            check(float(row["gain_db"]) == 0.0, f"{name}: the newest frame alone gains {row['gain_db']} dB")
+            check(abs(float(row["gain_db"])) < 0.01, f"{name}: the newest frame alone gains {row['gain_db']} dB")
 
 
 def check_costs(rows):
