@@ -681,6 +681,13 @@ bool ScenarioRenderer::render()
             renderVelocityBlurFrames(technique);
         else if (technique.kind == TechniqueKind::FrameHistory)
             renderFrameHistoryFrames(technique);
+    // The references from the same still scene that drew the sums, before
+    // anything else runs in the context; then the sharp frame at the other
+    // latencies and the costs, which draw in scenes of their own.
+    if (!integrate())
+        return false;
+    lab.drawStill(anglesAt(run.motion, 0.0));
+    const Picture before = readComparedPicture();
     if (!renderDelayedSharpFrames())
         return false;
     // In the table's order.
@@ -688,7 +695,10 @@ bool ScenarioRenderer::render()
         return a.technique - table.data() < b.technique - table.data();
     });
     timeCosts();
-    return integrate() && write();
+    lab.drawStill(anglesAt(run.motion, 0.0));
+    if (!(readComparedPicture() == before))
+        std::printf("ghosttrail-lab: warning: the still scene draws differently after the costs were timed\n");
+    return write();
 }
 
 std::string joined(const std::vector<std::string>& parts)
