@@ -93,12 +93,21 @@ unsigned passTexture(int width, int height, int format, unsigned type)
     return texture;
 }
 
-unsigned framebufferOf(unsigned texture, unsigned depth)
+namespace {
+
+// A framebuffer of up to two colour textures, drawn into together
+// (gl_FragData[0] and [1]), and a depth renderbuffer where `depth` is not 0.
+unsigned framebufferWith(unsigned first, unsigned second, unsigned depth)
 {
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, first, 0);
+    if (second) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, second, 0);
+        const GLenum buffers[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+        glDrawBuffers(2, buffers);
+    }
     if (depth)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -107,6 +116,12 @@ unsigned framebufferOf(unsigned texture, unsigned depth)
         glDeleteFramebuffers(1, &framebuffer);
     return complete ? framebuffer : 0;
 }
+
+} // namespace
+
+unsigned framebufferOf(unsigned texture, unsigned depth) { return framebufferWith(texture, 0, depth); }
+
+unsigned framebufferOfBoth(unsigned first, unsigned second) { return framebufferWith(first, second, 0); }
 
 // The scene sets no program and draws into the window's framebuffer, so
 // the program, the textures of the units and the attributes are all the
@@ -139,6 +154,15 @@ void drawPass(unsigned program, std::initializer_list<unsigned> textures, int wi
     glEnd();
     glUseProgram(0);
     glActiveTexture(GL_TEXTURE0);
+    glPopAttrib();
+}
+
+void copyBackBufferInto(unsigned texture, int width, int height)
+{
+    glPushAttrib(GL_TEXTURE_BIT);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glReadBuffer(GL_BACK);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
     glPopAttrib();
 }
 

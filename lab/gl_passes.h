@@ -33,12 +33,19 @@ unsigned passTexture(int width, int height, int format, unsigned type);
 // A framebuffer drawing into `texture`, with a depth buffer of its own where
 // `depth` is not 0 (a renderbuffer name); 0 where the context cannot.
 unsigned framebufferOf(unsigned texture, unsigned depth = 0);
+// A framebuffer drawing into two textures at once, `first` from
+// gl_FragData[0] and `second` from gl_FragData[1]; 0 where the context cannot.
+unsigned framebufferOfBoth(unsigned first, unsigned second);
 
 // Draws a quad over a viewport of `width` x `height` with `program`, the
 // textures bound to units 0, 1, ... in order, onto whatever framebuffer is
 // bound, added to what is there where `adding`. The GL state, the scene's
 // included, is as before afterwards.
 void drawPass(unsigned program, std::initializer_list<unsigned> textures, int width, int height, bool adding);
+
+// Copies the back buffer's lowest `height` rows of `width` pixels, as drawn
+// so far, into `texture`.
+void copyBackBufferInto(unsigned texture, int width, int height);
 
 // Clears the colour of what is bound to `red`, `green`, `blue`, `alpha`,
 // the clear colour kept.

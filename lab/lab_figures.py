@@ -145,6 +145,14 @@ CLEAR_JUDDER_DB = 3.0
 
 def setting(row):
     late = float(row["latency_ms"]) > 0.0
+    if row.get("history_frames"):
+        frames = int(row["history_frames"])
+        averaged = "the newest frame alone" if frames == 1 else f"the last {frames} frames in light"
+        if row["tile_size"]:
+            return f'{row["samples"]} taps, tiles of {row["tile_size"]} px over each frame, {averaged}'
+        if row["passes"]:
+            return f'{row["passes"]} renderings a frame, {averaged}'
+        return averaged
     if row["texture_size"]:
         return f'texture {row["texture_size"]}, alpha {row["alpha"]}, {row["blur_rate"]}/s'
     if row["tile_size"]:

@@ -13,7 +13,9 @@
 
 #include "lab/accumulation.h"
 #include "lab/cost_rounds.h"
+#include "lab/frame_history.h"
 #include "lab/framebuffer_accumulation.h"
+#include "lab/history_frames.h"
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
 #include "lab/references.h"
@@ -87,6 +89,9 @@ struct Frame {
     TechniqueSetting setting;
     int renderings = 0;
     VelocityBlurSetting velocity;
+    HistorySetting history;
+    // Frames with a share in a frame history's picture.
+    int historyFrames = 0;
     std::string file;
     TechniqueFrames frames;
     std::string accumulationPath;
@@ -124,7 +129,8 @@ int settlingFrames(float alpha, float blurRate, int framesPerSecond)
 class ScenarioRenderer {
 public:
     explicit ScenarioRenderer(const LabRun& scenario)
-        : run(scenario), rounds([this] { return framesTimed(sharpScene, sharpSpanFrames); })
+        : run(scenario), rounds([this] { return framesTimed(sharpScene, sharpSpanFrames); }),
+          historyFrames(scenario.framesPerSecond)
     {
     }
 
@@ -144,6 +150,7 @@ private:
     void makeCameraTargets();
     void renderAccumulationFrames(const LabTechnique& technique);
     void renderVelocityBlurFrames(const LabTechnique& technique);
+    void renderFrameHistoryFrames(const LabTechnique& technique);
     std::vector<int> comparedAges(const Frame& frame, const Target& target) const;
     double worstChange(int reference) const;
     double stillStep(const Reference& reference) const;
@@ -170,6 +177,7 @@ private:
     std::list<FramebufferAccumulator> accumulators;
     VelocityBlur velocityBlur;
     CostRounds rounds;
+    HistoryFrames historyFrames;
 };
 
 int ScenarioRenderer::timeTechnique(const TechniqueSetting& setting, int period)
@@ -466,6 +474,45 @@ void ScenarioRenderer::renderVelocityBlurFrames(const LabTechnique& technique)
     }
 }
 
+// Over each camera exposure, for every frame age of the longest period and
+// the frame after it, at every setting of the fill: drawn as a program
+// draws them, frame after frame, the newest rendering at the frame's own
+// time; each timed as one frame more of a history over that exposure.
+void ScenarioRenderer::renderFrameHistoryFrames(const LabTechnique& technique)
+{
+    if (!availableOrSaid(technique, historyFrames.create()))
+        return;
+    for (size_t index = 0; index < targets.size(); ++index) {
+        const Target& target = targets[index];
+        if (target.kind != "light")
+            continue;
+        const double exposure = target.exposure;
+        for (const HistorySetting& setting : historySettings(technique.fill, run.sweep)) {
+            Frame frame;
+            frame.technique = &technique;
+            frame.history = setting;
+            frame.historyFrames = framesInExposure(exposure, frameSeconds());
+            frame.frames.pictures = historyFrames.run(lab, run.motion, exposure, setting, oldestAge);
+            frame.timed = rounds.add([this, exposure, setting] {
+                const AccumulationTimes times = historyFrames.draw(lab, run.motion, 0.0, exposure, setting);
+                lab.present();
+                return times;
+            });
+            frame.targets = {static_cast<int>(index), static_cast<int>(index) + 1};
+            std::string name = technique.id;
+            if (setting.fill == HistoryFill::SubFrames)
+                name += "_n" + std::to_string(setting.subFrames);
+            if (setting.fill == HistoryFill::VelocityBlur)
+                name += "_samples" + std::to_string(setting.velocity.samples) + "_tile" +
+                        std::to_string(setting.velocity.tileSize);
+            frame.file = name + format("_exposure%.2fms", 1e3 * exposure);
+            std::printf("%s over %.2f ms: the last %d frames\n", frame.file.c_str(), 1e3 * exposure,
+                        frame.historyFrames);
+            frames.push_back(std::move(frame));
+        }
+    }
+}
+
 // The velocity buffer tells how far the model moves: the longest half
 // motion over the exposure (clamped to the largest tile swept) and how far
 // from the window's centre the model reaches, for the lab's notes.
@@ -632,6 +679,8 @@ bool ScenarioRenderer::render()
             renderAccumulationFrames(technique);
         else if (technique.kind == TechniqueKind::VelocityBlur)
             renderVelocityBlurFrames(technique);
+        else if (technique.kind == TechniqueKind::FrameHistory)
+            renderFrameHistoryFrames(technique);
     // The references from the same still scene that drew the sums, before
     // anything else runs in the context; then the sharp frame at the other
     // latencies and the costs, which draw in scenes of their own.
@@ -690,7 +739,7 @@ bool ScenarioRenderer::write() const
                       "judder_db,ms_per_frame,ms_p10,ms_p90,timed_spans,cost_ratio,cost_ratio_p10,cost_ratio_p90,"
                       "renderings_ms,summing_ms,accumulation_path,"
                       "frame_raws,reference_raws,reference_stills,still_step_ms,reference_change_db,gl_renderer,"
-                      "gl_version,vsync_off,compared_width,compared_height\n");
+                      "gl_version,vsync_off,compared_width,compared_height,history_frames\n");
     const Frame& sharp = sharpFrame();
     for (const Frame& frame : frames) {
         const TechniqueKind kind = frame.technique->kind;
@@ -698,16 +747,22 @@ bool ScenarioRenderer::write() const
         const bool accumulation = isAccumulation(*frame.technique);
         const std::string size = texture ? std::to_string(frame.setting.textureSize) : "";
         const std::string alpha = texture ? format("%.2f", static_cast<double>(frame.setting.alpha)) : "";
+        const bool history = kind == TechniqueKind::FrameHistory;
+        const bool subFrames = history && frame.history.fill == HistoryFill::SubFrames;
         const std::string passes = accumulation                      ? std::to_string(frame.renderings)
                                    : kind == TechniqueKind::MultiPass ? std::to_string(frame.setting.passCount)
+                                   : subFrames                        ? std::to_string(frame.history.subFrames)
                                                                       : "";
         const std::string rate = texture || kind == TechniqueKind::MultiPass
                                      ? format("%g", static_cast<double>(frame.setting.blurRate))
                                      : "";
         const bool velocity = kind == TechniqueKind::VelocityBlur;
-        const std::string samples = velocity ? std::to_string(frame.velocity.samples) : "";
-        const std::string tileSize = velocity ? std::to_string(frame.velocity.tileSize) : "";
-        const bool costsApart = accumulation || velocity;
+        const bool velocityFill = history && frame.history.fill == HistoryFill::VelocityBlur;
+        const VelocityBlurSetting& blur = velocityFill ? frame.history.velocity : frame.velocity;
+        const std::string samples = velocity || velocityFill ? std::to_string(blur.samples) : "";
+        const std::string tileSize = velocity || velocityFill ? std::to_string(blur.tileSize) : "";
+        const std::string framesAveraged = history ? std::to_string(frame.historyFrames) : "";
+        const bool costsApart = accumulation || velocity || history;
         const Frame* const sameLatencySharp = sharpFrameAt(frame.latency);
         for (int index : frame.targets) {
             const Target& target = targets[static_cast<size_t>(index)];
@@ -753,7 +808,7 @@ bool ScenarioRenderer::write() const
             const FrameCost& cost = frame.cost;
             std::fprintf(
                 csv, "%s,%s,%s,%s,%s,%s,%s,%s,%.3f,%d,%.4f,%s,%s,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%s,%s,%s,%.4f,%.4f,%.4f,%d,"
-                     "%.4f,%.4f,%.4f,%s,%s,%s,%s,%s,%d,%.5f,%.4f,%s,%s,%s,%d,%d\n",
+                     "%.4f,%.4f,%.4f,%s,%s,%s,%s,%s,%d,%.5f,%.4f,%s,%s,%s,%d,%d,%s\n",
                 frame.technique->id, field(frame.technique->label).c_str(), size.c_str(), alpha.c_str(), passes.c_str(),
                 rate.c_str(), samples.c_str(), tileSize.c_str(), 1e3 * frame.frames.updateInterval, frame.frames.period,
                 1e3 * frame.latency, field(target.name).c_str(), target.kind.c_str(), 1e3 * target.exposure, db,
@@ -764,7 +819,7 @@ bool ScenarioRenderer::write() const
                 costsApart ? format("%.4f", cost.summing).c_str() : "", frame.accumulationPath.c_str(),
                 joined(frameRaws).c_str(), joined(referenceRaws).c_str(), coarsest->stills, 1e3 * coarsest->step,
                 std::fabs(db - psnrOf(coarseMean)), renderer.c_str(), version.c_str(), run.vsyncOff ? "yes" : "no",
-                comparedWidth, comparedHeight);
+                comparedWidth, comparedHeight, framesAveraged.c_str());
         }
     }
     if (std::fclose(csv) != 0) {

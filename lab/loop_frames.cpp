@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "lab/accumulation.h"
+#include "lab/frame_history.h"
 #include "lab/framebuffer_accumulation.h"
+#include "lab/history_frames.h"
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
 #include "lab/summing_path.h"
@@ -19,7 +21,8 @@ namespace {
 // updates a second) to settle.
 constexpr double settlingSeconds = 4.0;
 // The lab's own techniques over an exposure of 1/15 s ending at each frame:
-// 8 renderings, or the paper's 15 taps and 20-pixel tiles.
+// 8 renderings, the paper's 15 taps and 20-pixel tiles, or the frames
+// drawn already.
 constexpr double loopExposure = 1.0 / 15.0;
 constexpr int loopRenderings = 8;
 constexpr VelocityBlurSetting loopVelocityBlur{15, 20};
@@ -61,11 +64,24 @@ bool writeLabLoop(const std::string& folder, LabScene& lab, const LabTechnique& 
         return false;
     FramebufferAccumulator framebuffers;
     VelocityBlur blur;
+    HistoryFrames history(framesPerSecond);
     std::function<void(double from)> draw;
     if (technique.kind == TechniqueKind::VelocityBlur) {
         if (!availableOrSaid(technique, blur.create()))
             return true;
         draw = [&](double from) { renderVelocityBlur(lab, blur, motion, from, loopExposure, loopVelocityBlur); };
+    } else if (technique.kind == TechniqueKind::FrameHistory) {
+        if (!availableOrSaid(technique, history.create()))
+            return true;
+        const HistorySetting setting{technique.fill, 1, {}};
+        draw = [&lab, &motion, &history, setting](double from) {
+            history.draw(lab, motion, from, loopExposure, setting);
+        };
+        // The frames before the first, so that its history is full.
+        for (int before = framesInExposure(loopExposure, 1.0 / framesPerSecond); before > 0; --before) {
+            draw((before - 1.0) / framesPerSecond);
+            lab.present();
+        }
     } else {
         const SummingPath path = summingPathOf(technique, framebuffers);
         if (path.name.empty())

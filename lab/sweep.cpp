@@ -10,7 +10,10 @@ const CameraExposure half{"1/2 s", 0.0, 0.5};
 
 } // namespace
 
-Sweep quickSweep() { return {{fifteenth, quarter}, {32, 256}, {0.8f}, {25.0f}, {1, 10}, {25.0f}, {2, 8}, {15}, {20}}; }
+Sweep quickSweep()
+{
+    return {{fifteenth, quarter}, {32, 256}, {0.8f}, {25.0f}, {1, 10}, {25.0f}, {2, 8}, {15}, {20}, {2}, {5}, {10}};
+}
 
 Sweep fullSweep()
 {
@@ -25,5 +28,10 @@ Sweep fullSweep()
             // 40-pixel tiles reach the longest motions of the scenarios'
             // half-second exposures.
             {5, 15, 31},
-            {10, 20, 40}};
+            {10, 20, 40},
+            // A frame's own motion is a few pixels at most: 10-pixel tiles
+            // hold it, 5 taps and the paper's 15 span it.
+            {2, 4},
+            {5, 15},
+            {10, 20}};
 }

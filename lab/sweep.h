@@ -16,7 +16,8 @@ struct CameraExposure {
 // the multi-pass technique at every pass count and blur rate; the
 // accumulation method with every number of renderings, over each exposure
 // and along each technique's own weighting; velocity blur with every number
-// of taps and tile size, over each exposure.
+// of taps and tile size, over each exposure; the frame histories with each
+// fill's settings, over each exposure.
 struct Sweep {
     std::vector<CameraExposure> exposures;
     std::vector<int32_t> textureSizes;
@@ -27,6 +28,11 @@ struct Sweep {
     std::vector<int> accumulationRenderings;
     std::vector<int> velocitySamples;
     std::vector<int> velocityTileSizes;
+    // The frame histories' fills: renderings a frame, and velocity blur's
+    // taps and tile sizes over one frame's motion.
+    std::vector<int> historySubFrames;
+    std::vector<int> historyVelocitySamples;
+    std::vector<int> historyVelocityTileSizes;
 };
 
 // A few settings, for a run of a minute or two.

@@ -22,6 +22,12 @@ std::span<const LabTechnique> labTechniques()
          BlurMode::TextureWithModel},
         {"velocity-blur", "velocity blur (reconstruction filter)", TechniqueKind::VelocityBlur,
          BlurMode::TextureWithModel},
+        {"frame-history", "frame history (the last frames in light)", TechniqueKind::FrameHistory,
+         BlurMode::TextureWithModel, HistoryFill::SharpFrames},
+        {"frame-history-velocity", "frame history of velocity-blurred frames", TechniqueKind::FrameHistory,
+         BlurMode::TextureWithModel, HistoryFill::VelocityBlur},
+        {"frame-history-subframes", "frame history of float sums over each frame", TechniqueKind::FrameHistory,
+         BlurMode::TextureWithModel, HistoryFill::SubFrames},
     };
     return table;
 }
@@ -40,7 +46,8 @@ bool isAccumulation(const LabTechnique& technique)
 bool hasMovingLoop(const LabTechnique& technique)
 {
     return isProgramTechnique(technique) || technique.kind == TechniqueKind::FloatAccumulation ||
-           technique.kind == TechniqueKind::VelocityBlur;
+           technique.kind == TechniqueKind::VelocityBlur ||
+           (technique.kind == TechniqueKind::FrameHistory && technique.fill == HistoryFill::SharpFrames);
 }
 
 bool availableOrSaid(const LabTechnique& technique, const std::string& lacks)

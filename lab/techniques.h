@@ -25,7 +25,16 @@ enum class TechniqueKind {
     // One rendering blurred along each pixel's screen-space velocity, as
     // engines do it after drawing.
     VelocityBlur,
+    // The average in light of the frames drawn already, over the exposure
+    // ending at the frame, each frame's time filled in one way or another.
+    FrameHistory,
 };
+
+// How a frame history's frames fill the time since the frame before them
+// before they enter it: not at all (each frame the sharp frame), with
+// velocity blur along each pixel's motion over that time, or with several
+// renderings spread over it and summed in light.
+enum class HistoryFill { SharpFrames, VelocityBlur, SubFrames };
 
 struct LabTechnique {
     // As results.csv writes it.
@@ -35,6 +44,8 @@ struct LabTechnique {
     TechniqueKind kind;
     // The program's mode it runs, where it runs one.
     BlurMode mode;
+    // A frame history's fill.
+    HistoryFill fill = HistoryFill::SharpFrames;
 };
 
 std::span<const LabTechnique> labTechniques();
@@ -43,8 +54,9 @@ std::span<const LabTechnique> labTechniques();
 bool isProgramTechnique(const LabTechnique& technique);
 // Whether it sums full renderings, its setting their number.
 bool isAccumulation(const LabTechnique& technique);
-// Whether the README shows it moving: the program's techniques and the
-// lab's two of today, the float sum and velocity blur.
+// Whether the README shows it moving: the program's techniques and three
+// of the lab's: the float sum, velocity blur and the frame history of the
+// frames as drawn.
 bool hasMovingLoop(const LabTechnique& technique);
 // Whether the context lacks nothing the technique needs (`lacks` empty);
 // says so on standard output otherwise.

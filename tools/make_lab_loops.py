@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Remakes the moving pictures docs/loop-ID.webp (animated WebP), one for each
 technique the lab's table shows moving: the program's (mode0, mode1, mode2)
-at the program's start settings, and the float sum of 8 renderings and
-velocity blur over 1/15 s ending at each frame (float-accumulation,
-velocity-blur); the model making one whole turn about Z in three seconds,
+at the program's start settings, and the float sum of 8 renderings,
+velocity blur and the frame history of the frames as drawn over 1/15 s
+ending at each frame (float-accumulation, velocity-blur, frame-history); the model making one whole turn about Z in three seconds,
 from the blur lab's fixed-step frames (rendered at 50 frames a second on a
 private Xvfb screen, every second one kept: 25 a second), at half size.
     tools/make_lab_loops.py

@@ -3,11 +3,12 @@ exact references it names, its PSNR against one computed here from those
 files alone, that all contestants meet one target in the same references,
 in real time and, where they can be drawn later, at their best latency
 too, the gain over the sharp frame (also over the sharp frame as late),
-the latencies, that every cost has its timed spans, and the references'
+the latencies, the frames each frame history averages, that every cost
+has its timed spans, and the references'
 convergence. With
 --still (a run with --speeds 0,0,0) also: every target is the sharp frame,
-so the sharp frame, the accumulation method, classic and in float, and
-velocity blur score 99 dB against each, the multi-pass frames and the 8-bit blended
+so the sharp frame, the accumulation method, classic and in float,
+velocity blur and the frame histories score 99 dB against each, the multi-pass frames and the 8-bit blended
 renderings lie within each pass's colour rounding, and a small
 blur texture lies further from each target than a large one. With
 --without-shaders (a still run on a GL without framebuffer objects) the
@@ -27,11 +28,12 @@ REQUIRED = ["technique", "technique_label", "target", "target_kind", "exposure_m
             "passes", "blur_rate", "samples", "tile_size", "period_frames", "psnr_db", "psnr_worst_db", "psnr_model_db", "gain_db",
             "judder_db", "ssim", "ms_per_frame", "ms_p10", "ms_p90", "frame_pngs", "reference_pngs",
             "reference_exact", "gl_renderer", "gl_version", "latency_ms", "sharp_same_latency_psnr_db",
-            "gain_same_latency_db", "timed_spans", "cost_ratio", "cost_ratio_p10", "cost_ratio_p90"]
+            "gain_same_latency_db", "timed_spans", "cost_ratio", "cost_ratio_p10", "cost_ratio_p90", "history_frames"]
 CAMERA = ("light", "display")
+HISTORIES = ("frame-history", "frame-history-velocity", "frame-history-subframes")
 TECHNIQUES = ("sharp", "mode0", "mode1", "mode2", "accumulation", "float-accumulation", "blend-accumulation",
-              "velocity-blur")
-SHADER_PASSES = ("float-accumulation", "blend-accumulation", "velocity-blur")
+              "velocity-blur") + HISTORIES
+SHADER_PASSES = ("float-accumulation", "blend-accumulation", "velocity-blur") + HISTORIES
 # The contestants that can be drawn later than the frame's own time.
 DELAYABLE = ("sharp", "accumulation", "float-accumulation", "blend-accumulation", "velocity-blur")
 SUMS = ("accumulation", "float-accumulation", "blend-accumulation")
@@ -92,7 +94,7 @@ def check_latencies(rows):
     for row in rows:
         name = f'{row["technique"]} {row["passes"]} {row["target_kind"]} {row["target"]}'
         latency, exposure = float(row["latency_ms"]), float(row["exposure_ms"])
-        if row["technique"] in ("mode0", "mode1", "mode2"):
+        if row["technique"] in ("mode0", "mode1", "mode2") + HISTORIES:
             check(latency == 0.0, f"{name}: latency {latency}")
         elif row["technique"] == "velocity-blur" and latency > 0.0:
             check(abs(latency - exposure / 2) < 1e-3, f"{name}: latency {latency} of an exposure of {exposure} ms")
@@ -124,6 +126,21 @@ def check_same_latency(rows):
                   f"{name}: in real time the two gains differ")
 
 
+def check_histories(rows):
+    """A frame history averages the frames its exposure reaches into; at
+    one frame or less that is the newest alone, and without a fill the
+    sharp frame (drawn as the sums' stills are: some hundred pixels may
+    differ by a level from the program's own frame)."""
+    for row in rows:
+        if row["technique"] not in HISTORIES:
+            continue
+        name = f'{row["technique"]} {row["frame_pngs"]}'
+        frames = math.ceil(float(row["exposure_ms"]) * float(row["display_rate"]) / 1e3 - 1e-3)
+        check(row["history_frames"] == str(frames), f"{name}: {row['history_frames']} frames, not {frames}")
+        if frames == 1 and row["technique"] == "frame-history":
+            check(abs(float(row["gain_db"])) < 0.01, f"{name}: the newest frame alone gains {row['gain_db']} dB")
+
+
 def check_costs(rows):
     for row in rows:
         name = f'{row["technique"]} {row["frame_pngs"]}'
@@ -138,7 +155,7 @@ def check_still(folder, rows):
     camera = [r for r in rows if r["target_kind"] in CAMERA]
     for row in camera:
         name = f'{row["technique"]} {row["passes"]} against {row["target_kind"]} {row["target"]}'
-        if row["technique"] in ("sharp", "accumulation", "float-accumulation", "velocity-blur"):
+        if row["technique"] in ("sharp", "accumulation", "float-accumulation", "velocity-blur") + HISTORIES:
             check(float(row["psnr_db"]) == 99.0, f'{name}: {row["psnr_db"]} dB, not the sharp frame')
         if row["technique"] in ("mode2", "blend-accumulation"):
             largest = max(np.max(np.abs(png(folder, f) - exact(folder, r)))
@@ -184,6 +201,7 @@ def main(folder, still, shaders):
     check_regimes(rows, techniques)
     check_latencies(rows)
     check_same_latency(rows)
+    check_histories(rows)
     check_costs(rows)
 
     for row in rows:

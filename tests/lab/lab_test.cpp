@@ -14,11 +14,9 @@
 
 #include "lab/accumulation.h"
 #include "lab/cost_rounds.h"
-#include "lab/fixed_clock.h"
 #include "lab/framebuffer_accumulation.h"
 #include "lab/gl_passes.h"
 #include "platform/gl.h"
-#include "platform/gl_window.h"
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
 #include "lab/reference_weights.h"
@@ -27,8 +25,7 @@
 #include "lab/scores.h"
 #include "lab/technique_run.h"
 #include "lab/velocity_blur.h"
-#include "records/render_window.h"
-#include "records/settings.h"
+#include "lab_window.h"
 
 namespace {
 
@@ -240,27 +237,8 @@ TEST(Latency, NewestRenderingOfEachPlacement)
     EXPECT_DOUBLE_EQ(renderingAge({15, 20, Shutter::EndsAtRendering}, exposure), 0.0);
 }
 
-class LabFrames : public ::testing::Test {
+class LabFrames : public LabWindow {
 protected:
-    static void SetUpTestSuite()
-    {
-        settings = Settings{};
-        settings.width = frameWidth;
-        settings.height = frameHeight;
-        settings.colorBits = 24;
-        settings.fullscreen = false;
-        startFixedClock(60);
-        opened = openGLWindow({"Ghosttrail lab test", frameWidth, frameHeight, 24, false}, renderWindow.gl);
-    }
-
-    static void TearDownTestSuite()
-    {
-        closeGLWindow(renderWindow.gl);
-        stopFixedClock();
-    }
-
-    void SetUp() override { ASSERT_EQ(opened, GLWindowStep::None) << "no window with a GL context"; }
-
     Picture techniqueFrame(const TechniqueSetting& setting, const Motion& motion, int frames)
     {
         TechniqueFrames run;
@@ -295,7 +273,6 @@ protected:
         return readComparedPicture();
     }
 
-    static inline GLWindowStep opened = GLWindowStep::None;
     LabScene lab;
 };
 

@@ -27,7 +27,8 @@ case "${3:-}" in
 --without-shaders)
     MESA_GL_VERSION_OVERRIDE=2.1 MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object \
         "$1" --quick --speeds 0,0,0 --out "$folder/out" | tee "$folder/said"
-    for technique in float-accumulation blend-accumulation velocity-blur; do
+    for technique in float-accumulation blend-accumulation velocity-blur frame-history frame-history-velocity \
+        frame-history-subframes; do
         grep -q "^$technique: not available: the context has no framebuffer objects" "$folder/said" ||
             { echo "FAILED: $technique was not said to be unavailable"; exit 1; }
     done
