@@ -1,5 +1,5 @@
 // Before any header that brings the system's GL 1.1 declarations.
-#include <epoxy/gl.h>
+#include "platform/gl2.h"
 
 #include "lab/frame_history.h"
 
@@ -101,7 +101,7 @@ FrameHistory::~FrameHistory()
 
 std::string FrameHistory::create(double seconds, int capacity, int frameWidthToKeep, int frameHeightToKeep)
 {
-    const std::string lacks = currentContextLacks();
+    const std::string lacks = loadGL2();
     if (!lacks.empty())
         return lacks;
     contextHasPasses = true;
@@ -112,7 +112,7 @@ std::string FrameHistory::create(double seconds, int capacity, int frameWidthToK
     for (Entry& frame : ring)
         frame.texture = passTexture(width, height, GL_RGBA8, GL_UNSIGNED_BYTE);
     for (int sum = 0; sum < 2; ++sum)
-        sums[sum] = passTexture(width, height, GL_RGBA32F, GL_FLOAT);
+        sums[sum] = passTexture(width, height, GL_RGBA32F_ARB, GL_FLOAT);
     for (int sum = 0; sum < 2; ++sum) {
         alone[sum] = framebufferOf(sums[sum]);
         both[sum] = framebufferOfBoth(sums[sum], sums[1 - sum]);

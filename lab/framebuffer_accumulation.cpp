@@ -1,5 +1,5 @@
 // Before any header that brings the system's GL 1.1 declarations.
-#include <epoxy/gl.h>
+#include "platform/gl2.h"
 
 #include "lab/framebuffer_accumulation.h"
 
@@ -55,12 +55,12 @@ FramebufferAccumulator::~FramebufferAccumulator()
 
 std::string FramebufferAccumulator::create()
 {
-    const std::string lacks = currentContextLacks();
+    const std::string lacks = loadGL2();
     if (!lacks.empty())
         return lacks;
     contextHasPasses = true;
     renderingTexture = passTexture(frameWidth, frameHeight, GL_RGBA8, GL_UNSIGNED_BYTE);
-    floatTexture = passTexture(frameWidth, frameHeight, GL_RGBA32F, GL_FLOAT);
+    floatTexture = passTexture(frameWidth, frameHeight, GL_RGBA32F_ARB, GL_FLOAT);
     eightBitTexture = passTexture(frameWidth, frameHeight, GL_RGBA8, GL_UNSIGNED_BYTE);
     floatFramebuffer = framebufferOf(floatTexture);
     eightBitFramebuffer = framebufferOf(eightBitTexture);

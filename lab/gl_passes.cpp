@@ -1,5 +1,5 @@
 // Before any header that brings the system's GL 1.1 declarations.
-#include <epoxy/gl.h>
+#include "platform/gl2.h"
 
 #include "lab/gl_passes.h"
 
@@ -41,19 +41,6 @@ vec3 displayValueOf(vec3 light)
 const char* const fullFrameVertexShader = R"(
 void main() { gl_Position = gl_Vertex; }
 )";
-
-std::string shaderPassesLack(int glVersion, const std::function<bool(const char*)>& hasExtension)
-{
-    if (glVersion < 21)
-        return "OpenGL 2.1 (shaders of GLSL 1.20)";
-    if (glVersion < 30 && !hasExtension("GL_ARB_framebuffer_object"))
-        return "framebuffer objects (OpenGL 3.0 or GL_ARB_framebuffer_object)";
-    if (glVersion < 30 && !hasExtension("GL_ARB_texture_float"))
-        return "float colour buffers (OpenGL 3.0 or GL_ARB_texture_float)";
-    return "";
-}
-
-std::string currentContextLacks() { return shaderPassesLack(epoxy_gl_version(), epoxy_has_gl_extension); }
 
 unsigned programOf(std::initializer_list<const char*> vertexParts, std::initializer_list<const char*> fragmentParts)
 {

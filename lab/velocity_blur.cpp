@@ -1,5 +1,5 @@
 // Before any header that brings the system's GL 1.1 declarations.
-#include <epoxy/gl.h>
+#include "platform/gl2.h"
 
 #include "lab/velocity_blur.h"
 
@@ -222,12 +222,12 @@ VelocityBlur::~VelocityBlur()
 
 std::string VelocityBlur::create()
 {
-    const std::string lacks = currentContextLacks();
+    const std::string lacks = loadGL2();
     if (!lacks.empty())
         return lacks;
     contextHasPasses = true;
     colourTexture = passTexture(frameWidth, frameHeight, GL_RGBA8, GL_UNSIGNED_BYTE);
-    velocityTexture = passTexture(frameWidth, frameHeight, GL_RGBA32F, GL_FLOAT);
+    velocityTexture = passTexture(frameWidth, frameHeight, GL_RGBA32F_ARB, GL_FLOAT);
     glGenRenderbuffers(1, &depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, frameWidth, frameHeight);
@@ -264,8 +264,8 @@ void VelocityBlur::makeTiles(int tileSize)
     deleteTexture(neighbourMaxTexture);
     const int across = tilesAcross(frameWidth, tileSize);
     const int down = tilesAcross(frameHeight, tileSize);
-    tileMaxTexture = passTexture(across, down, GL_RGBA32F, GL_FLOAT);
-    neighbourMaxTexture = passTexture(across, down, GL_RGBA32F, GL_FLOAT);
+    tileMaxTexture = passTexture(across, down, GL_RGBA32F_ARB, GL_FLOAT);
+    neighbourMaxTexture = passTexture(across, down, GL_RGBA32F_ARB, GL_FLOAT);
     tileMaxFramebuffer = framebufferOf(tileMaxTexture);
     neighbourMaxFramebuffer = framebufferOf(neighbourMaxTexture);
     for (unsigned program : {neighbourMaxProgram, gatherProgram})

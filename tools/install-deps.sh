@@ -15,23 +15,24 @@ set -euo pipefail
 # program locks the pointer itself, through the protocols of
 # wayland-protocols; on X11 it looks at the server itself (libx11-dev, with
 # libxcb1-dev). The blur lab (ghosttrail-lab) measures its pictures
-# with scikit-image, writes PNGs with Pillow and reaches GL beyond 1.1
-# through libepoxy.
+# with scikit-image and writes PNGs with Pillow. The blur techniques beyond
+# OpenGL 1.1 reach GL 2.1 through a loader that python3-glad writes at
+# build time, for every build.
 run_packages=(build-essential cmake pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
               libwayland-dev wayland-protocols libx11-dev libfast-float-dev xfonts-base python3 python3-skimage python3-pil
-              libepoxy-dev)
+              python3-glad)
 # The Wayland tests show the program in weston.
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb clang libclang-rt-14-dev
                python3 python3-ezdxf python3-pil python3-xlib libdxflib-dev libstb-dev
                python3-skimage python3-matplotlib weston)
 # Only the -posix compilers have std::thread and std::mutex.
-windows_packages=(cmake g++-mingw-w64-i686-posix libfast-float-dev)
+windows_packages=(cmake g++-mingw-w64-i686-posix libfast-float-dev python3-glad)
 # Emscripten builds the page, and its tests with GoogleTest from Debian's
 # sources; they run in Debian's Chromium (through chromium-driver and
 # Selenium), Firefox ESR (through puppeteer-core from npm, pinned in
 # tests/web/package-lock.json: it downloads no browser) and WebKitGTK
 # (through webkit2gtk-driver and Selenium).
-web_packages=(cmake emscripten googletest chromium chromium-driver python3-selenium python3-pil
+web_packages=(cmake emscripten python3-glad googletest chromium chromium-driver python3-selenium python3-pil
               firefox-esr webkit2gtk-driver nodejs)
 # A Node.js from elsewhere brings its own npm, which Debian's would conflict with.
 command -v npm >/dev/null || web_packages+=(npm)

@@ -17,6 +17,7 @@
 #include "lab/framebuffer_accumulation.h"
 #include "lab/gl_passes.h"
 #include "platform/gl.h"
+#include "platform/gl2_lacks.h"
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
 #include "lab/reference_weights.h"
@@ -175,16 +176,11 @@ TEST(Scores, ModelRegionAndJudder)
 // extensions.
 TEST(ShaderPasses, SayWhatTheContextLacks)
 {
-    const auto none = [](const char*) { return false; };
-    const auto onlyFramebuffers = [](const char* name) { return std::string(name) == "GL_ARB_framebuffer_object"; };
-    const auto both = [](const char* name) {
-        return std::string(name) == "GL_ARB_framebuffer_object" || std::string(name) == "GL_ARB_texture_float";
-    };
-    EXPECT_NE(shaderPassesLack(11, both).find("GLSL"), std::string::npos);
-    EXPECT_NE(shaderPassesLack(21, none).find("framebuffer objects"), std::string::npos);
-    EXPECT_NE(shaderPassesLack(21, onlyFramebuffers).find("float"), std::string::npos);
-    EXPECT_EQ(shaderPassesLack(21, both), "");
-    EXPECT_EQ(shaderPassesLack(30, none), "");
+    EXPECT_NE(gl2Lacks(11, true, true).find("GLSL"), std::string::npos);
+    EXPECT_NE(gl2Lacks(21, false, false).find("framebuffer objects"), std::string::npos);
+    EXPECT_NE(gl2Lacks(21, true, false).find("float"), std::string::npos);
+    EXPECT_EQ(gl2Lacks(21, true, true), "");
+    EXPECT_EQ(gl2Lacks(30, false, false), "");
 }
 
 // Contestants timed in turn: each gets a span every round, between two
