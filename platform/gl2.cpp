@@ -13,6 +13,8 @@ std::string gl2Lacks(int glVersion, bool framebufferObjects, bool floatTextures)
     return "";
 }
 
+// The browser's WebGL is no desktop GL: its loadGL2 is its own (web/gl2.cpp).
+#ifndef __EMSCRIPTEN__
 std::string loadGL2()
 {
     const int version = gladLoadGL([](const char* name) { return reinterpret_cast<GLADapiproc>(glFunctionNamed(name)); });
@@ -21,3 +23,4 @@ std::string loadGL2()
     return gl2Lacks(GLAD_VERSION_MAJOR(version) * 10 + GLAD_VERSION_MINOR(version), GLAD_GL_ARB_framebuffer_object != 0,
                     GLAD_GL_ARB_texture_float != 0);
 }
+#endif

@@ -1,7 +1,8 @@
 // Browser build: enums of OpenGL 1.1 that WebGL refuses, mapped to the
 // nearest it takes. WebGL 1 wants a texture's internal format to be its
 // pixel format, has no GL_CLAMP (clamping to the edge is the nearest) and
-// always interpolates in perspective.
+// always interpolates in perspective; its depth renderbuffers have 16 bits,
+// and it reads from the framebuffer bound, whatever glReadBuffer names.
 
 #include "platform/web/gl_fixes.h"
 
@@ -25,10 +26,15 @@ static GLenum unsizedFormat(GLint internalFormat)
     }
 }
 
-void webTexImage2D(GLenum target, GLint level, GLint, GLsizei width, GLsizei height, GLint border, GLenum format,
-                   GLenum type, const GLvoid* pixels)
+// A texture made without pixels is drawn or copied into; the page's back
+// buffer has no alpha (page.js), and WebGL copies it only into a texture
+// without alpha, so an empty one of 8-bit RGBA is RGB.
+void webTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                   GLenum format, GLenum type, const GLvoid* pixels)
 {
     webFlush();
+    if (!pixels && internalFormat == GL_RGBA8 && format == GL_RGBA)
+        format = GL_RGB;
     glTexImage2D(target, level, static_cast<GLint>(format), width, height, border, format, type, pixels);
 }
 
@@ -45,3 +51,13 @@ void webHint(GLenum target, GLenum mode)
     if (target != GL_PERSPECTIVE_CORRECTION_HINT)
         glHint(target, mode);
 }
+
+void webRenderbufferStorage(GLenum target, GLenum internalFormat, GLsizei width, GLsizei height)
+{
+    webFlush();
+    if (internalFormat == GL_DEPTH_COMPONENT24 || internalFormat == GL_DEPTH_COMPONENT32)
+        internalFormat = GL_DEPTH_COMPONENT16;
+    glRenderbufferStorage(target, internalFormat, width, height);
+}
+
+void webReadBuffer(GLenum) { webFlush(); }

@@ -10,12 +10,14 @@
 // across vertices). Primitives are drawn together, as triangles, once any
 // other GL call comes: the emulation's cost is in the draw, not the vertex.
 
+// The fixes themselves call WebGL's calls beyond GL 1.1 too.
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES
+#endif
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-// Draws the primitives gathered so far (gl_batch.cpp). Every GL call that
-// is not one of the primitive calls below comes after it (gl_redirects.h).
-void webFlush();
+#include "platform/web/gl_hooks.h"
 // Keeps the matrix mode, so that a translation of the model-view matrix can
 // wait with the batch (gl_batch.cpp).
 void webMatrixMode(GLenum mode);
@@ -26,6 +28,7 @@ void webBegin(GLenum mode);
 void webEnd();
 void webVertex3f(GLfloat x, GLfloat y, GLfloat z);
 void webVertex2i(GLint x, GLint y);
+void webVertex2f(GLfloat x, GLfloat y);
 void webVertex3fv(const GLfloat* v);
 void webNormal3f(GLfloat x, GLfloat y, GLfloat z);
 void webNormal3fv(const GLfloat* v);
@@ -59,6 +62,11 @@ void webTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei wid
 void webCopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
                        GLsizei height, GLint border);
 void webHint(GLenum target, GLenum mode);
+// WebGL 1's depth renderbuffers have 16 bits (gl_enums.cpp).
+void webRenderbufferStorage(GLenum target, GLenum internalFormat, GLsizei width, GLsizei height);
+// WebGL reads from the framebuffer bound, the back buffer where none is;
+// the emulation's glReadBuffer throws (gl_enums.cpp).
+void webReadBuffer(GLenum mode);
 
 // WebGL 1 reads pixels back only as RGBA bytes (gl_read_pixels.cpp).
 void webPixelStorei(GLenum name, GLint value);
@@ -71,6 +79,11 @@ void webFinish();
 // front and back, GL_AMBIENT_AND_DIFFUSE as its two parts.
 void webMaterialfv(GLenum face, GLenum name, const GLfloat* values);
 void webMaterialf(GLenum face, GLenum name, GLfloat value);
+
+// The attribute stack, which the emulation lacks (gl_attributes.cpp): for
+// each group pushed, the state of it that WebGL and the emulation can tell.
+void webPushAttrib(GLbitfield mask);
+void webPopAttrib();
 
 // GLU (gl_look_at.cpp, gl_mipmaps.cpp).
 void webLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centreX, GLdouble centreY, GLdouble centreZ,

@@ -100,6 +100,7 @@ void webVertex3f(GLfloat x, GLfloat y, GLfloat z)
 }
 
 void webVertex2i(GLint x, GLint y) { webVertex3f(static_cast<GLfloat>(x), static_cast<GLfloat>(y), 0.0f); }
+void webVertex2f(GLfloat x, GLfloat y) { webVertex3f(x, y, 0.0f); }
 void webVertex3fv(const GLfloat* v) { webVertex3f(v[0], v[1], v[2]); }
 
 void webNormal3f(GLfloat x, GLfloat y, GLfloat z)

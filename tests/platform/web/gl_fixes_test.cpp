@@ -1,5 +1,5 @@
 // The browser build's GL fixes, each drawn in a real WebGL context of the
-// page and read back. The calls are the program's own names, which the
+// page and read back (those of GL 2.1's calls: gl2_test.cpp). The calls are the program's own names, which the
 // browser build points at the fixes (platform/gl.h).
 
 #include <gtest/gtest.h>
@@ -310,6 +310,14 @@ TEST_F(GLFixes, RgbReadsKeepThePackAlignment)
 }
 
 } // namespace
+
+// For gl2_test.cpp: a white square through platform/gl.h's calls, left
+// waiting to be drawn.
+void whiteSquareThroughTheFixes(float left, float bottom, float right, float top)
+{
+    glColor4f(1, 1, 1, 1);
+    quad(left, bottom, right, top);
+}
 
 // The page starts the program without arguments.
 int main()
