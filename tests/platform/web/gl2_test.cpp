@@ -184,16 +184,16 @@ TEST_F(GL2InWebGL, WhatTheFixesGatheredIsDrawnBeforeAFramebufferIsBound)
     glMatrixMode(GL_PROJECTION);
     glOrtho(0, side, 0, side, -1, 1);
     glMatrixMode(GL_MODELVIEW);
-    whiteSquareThroughTheFixes(0, 0, 32, 64);
     const GLuint target = emptyTexture(GL_RGBA8, GL_UNSIGNED_BYTE);
     const GLuint framebuffer = framebufferOf(target);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    whiteSquareThroughTheFixes(0, 0, 32, 64);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glClearColor(1, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    EXPECT_EQ(pixel(16, 32), (Rgba{255, 255, 255, 255})) << "the square went elsewhere";
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     EXPECT_EQ(pixel(16, 32), (Rgba{255, 0, 0, 255})) << "the square went into the framebuffer";
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_EQ(pixel(16, 32), (Rgba{255, 255, 255, 255})) << "the square went elsewhere";
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &target);
 }
