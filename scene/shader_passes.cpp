@@ -21,7 +21,7 @@ GLuint compiled(GLenum kind, std::initializer_list<const char*> parts)
 
 } // namespace
 
-const char* const glslVersion = "#version 120\n";
+const char* const glslVersion = glslPrelude;
 
 // sRGB (IEC 61966-2-1) decoded to light and encoded back, clamped.
 const char* const glslLightFunctions = R"(
@@ -86,6 +86,9 @@ namespace {
 // (gl_FragData[0] and [1]), and a depth renderbuffer where `depth` is not 0.
 unsigned framebufferWith(unsigned first, unsigned second, unsigned depth)
 {
+    // A context may have no draw buffers (WebGL 1 without WEBGL_draw_buffers).
+    if (second && !glDrawBuffers)
+        return 0;
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

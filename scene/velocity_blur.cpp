@@ -50,7 +50,8 @@ const char* const longerFunction = R"(
 vec2 longer(vec2 a, vec2 b) { return dot(b, b) > dot(a, a) ? b : a; }
 )";
 
-// The longest velocity of the tile's pixels.
+// The longest velocity of the tile's pixels. Each loop here runs to a
+// constant and stops at its uniform bound, as GLSL ES 1.00 (WebGL) wants.
 const char* const tileMaxShader = R"(
 uniform sampler2D velocity;
 uniform vec2 size;
@@ -59,9 +60,15 @@ void main()
 {
     vec2 corner = floor(gl_FragCoord.xy) * tileSize;
     vec2 largest = vec2(0.0);
-    for (float dy = 0.5; dy < tileSize; dy += 1.0)
-        for (float dx = 0.5; dx < tileSize; dx += 1.0)
+    for (float dy = 0.5; dy < 64.0; dy += 1.0) {
+        if (dy >= tileSize)
+            break;
+        for (float dx = 0.5; dx < 64.0; dx += 1.0) {
+            if (dx >= tileSize)
+                break;
             largest = longer(largest, texture2D(velocity, min(corner + vec2(dx, dy), size - 0.5) / size).rg);
+        }
+    }
     gl_FragColor = vec4(largest, 0.0, 0.0);
 }
 )";
@@ -75,9 +82,15 @@ uniform float reach;
 void main()
 {
     vec2 largest = vec2(0.0);
-    for (float dy = -reach; dy <= reach; dy += 1.0)
-        for (float dx = -reach; dx <= reach; dx += 1.0)
+    for (float dy = -2.0; dy <= 2.0; dy += 1.0) {
+        if (abs(dy) > reach)
+            continue;
+        for (float dx = -2.0; dx <= 2.0; dx += 1.0) {
+            if (abs(dx) > reach)
+                continue;
             largest = longer(largest, texture2D(tileMax, (floor(gl_FragCoord.xy) + vec2(dx, dy) + 0.5) / tiles).rg);
+        }
+    }
     gl_FragColor = vec4(largest, 0.0, 0.0);
 }
 )";
@@ -125,7 +138,9 @@ void main()
     // Interleaved gradient noise (Jimenez 2014): -0.5 to 0.5, the same each frame.
     float jitter = fract(52.9829189 * fract(dot(floor(x), vec2(0.06711056, 0.00583715)))) - 0.5;
     vec2 centre = x + behind * largest;
-    for (int i = 0; i < samples; ++i) {
+    for (int i = 0; i < 63; ++i) {
+        if (i >= samples)
+            break;
         if (behind == 0.0 && i == (samples - 1) / 2)
             continue;
         float t = mix(-1.0, 1.0, (float(i) + jitter + 1.0) / (float(samples) + 1.0));

@@ -23,9 +23,10 @@
 enum class Shutter { AroundRendering, EndsAtRendering };
 
 struct VelocityBlurSetting {
-    // Taps of the gather, the pixel's own included; odd.
+    // Taps of the gather, the pixel's own included; odd, at most 63.
     int samples = 15;
-    // The side of a tile in pixels, and the longest half-motion kept.
+    // The side of a tile in pixels, and the longest half-motion kept; at
+    // most 64. (The shaders' loops run to those constants, as WebGL's must.)
     int tileSize = 20;
     Shutter shutter = Shutter::AroundRendering;
 };

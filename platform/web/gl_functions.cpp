@@ -29,6 +29,9 @@ const GLubyte* webGetString(GLenum name)
     return reinterpret_cast<const GLubyte*>(extensions.c_str());
 }
 
+// Emscripten's lookup lacks it, though its emulation has it.
+void clearDepth(GLdouble depth) { glClearDepth(depth); }
+
 struct NamedFunction {
     const char* name;
     GLFunction function;
@@ -77,6 +80,7 @@ const NamedFunction fixes[] = {
     {"glReadBuffer", reinterpret_cast<GLFunction>(&webReadBuffer)},
     {"glRenderbufferStorage", reinterpret_cast<GLFunction>(&webRenderbufferStorage)},
     {"glGetString", reinterpret_cast<GLFunction>(&webGetString)},
+    {"glClearDepth", reinterpret_cast<GLFunction>(&clearDepth)},
 };
 #undef GHOSTTRAIL_FIXED
 
