@@ -41,6 +41,7 @@ Scene::Scene()
 
 Scene::~Scene()
 {
+    liveTechniques.clear();
     font.reset();
     camera.reset();
     model.reset();
