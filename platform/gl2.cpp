@@ -25,6 +25,8 @@ constexpr LackTwins twins[] = {
     {"a framebuffer object with an 8-bit colour texture", "objekt framebuffer s 8-bitovou texturou"},
     {"a framebuffer object with a 32-bit float colour texture and a depth buffer",
      "objekt framebuffer s 32-bitovou float texturou a hlbkou"},
+    {"a framebuffer object drawing into two 32-bit float colour textures at once",
+     "objekt framebuffer kresliaci naraz do dvoch 32-bitovych float textur"},
     {"GLSL 1.20 shaders that compile", "shadery GLSL 1.20, ktore sa daju prelozit"},
 };
 

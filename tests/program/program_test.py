@@ -890,6 +890,9 @@ class SecondSetLive(ProgramTest):
         check_dark("reason", *techniques)
         float_sum = program.capture_after("b", "float_sum_again", 0.3)
         check_same("label", techniques[0], float_sum)
+        # Renderings close enough together to smear, not to stand apart.
+        for _ in range(12):
+            program.press("m")
 
         def at_exposure(key, presses, name):
             for _ in range(presses):
@@ -897,7 +900,7 @@ class SecondSetLive(ProgramTest):
             return program.capture(name)
         sharp = at_exposure("j", 5, "sharp")
         longest = at_exposure("k", 8, "longest")
-        middle = at_exposure("j", 4, "middle")
+        middle = at_exposure("j", 2, "middle")
         check_sharper(sharp, longest)
         check_differ("picture", sharp, longest)
         # Around the model, never reached by it, the picture stays black.
@@ -905,7 +908,7 @@ class SecondSetLive(ProgramTest):
         smears = [drawn_share("picture", capture) for capture in (sharp, middle, longest)]
         self.assertLess(smears[0] * 1.05, smears[1], f"the smear's share of the picture: {smears}")
         self.assertLess(smears[1] * 1.05, smears[2], f"the smear's share of the picture: {smears}")
-        longest = at_exposure("k", 4, "longest_again")
+        longest = at_exposure("k", 2, "longest_again")
 
         program.press("F1")
         program.answer_boxes([(REFUSED, "Return"), ("Chyba", "Return")])
@@ -926,12 +929,14 @@ class SecondSetLive(ProgramTest):
 
 
 class SecondSetSaysWhatTheGLLacks(ProgramTest):
-    """On a GL that says it is 1.4, B names the technique and says in the
-    status rows that it is not available and why, in English and in Slovak,
-    over the model drawn sharp; Space still goes back to the seed's mode."""
+    """On a GL 2.1 without framebuffer objects, B names the technique and
+    says in the status rows that it is not available and why, in English and
+    in Slovak, over the model drawn sharp; Space still goes back to the
+    seed's mode. (A GL below 2.1 gives no context to SDL, which asks for 2.1.)"""
 
     def test_lowered_gl(self):
-        program = self.start(self.scratch(), env=os.environ | {"MESA_GL_VERSION_OVERRIDE": "1.4"})
+        lowered = {"MESA_GL_VERSION_OVERRIDE": "2.1", "MESA_EXTENSION_OVERRIDE": "-GL_ARB_framebuffer_object"}
+        program = self.start(self.scratch(), env=os.environ | lowered)
         program.focus()
         seed = program.capture("seed")
         lacking = program.capture_after("b", "lacking", 0.3)
@@ -961,7 +966,7 @@ class SecondSetOnWayland(ProgramTest):
         seed = program.capture("seed")
         float_sum = program.capture_after("b", "float_sum", 0.3)
         check_differ("label", seed, float_sum)
-        check_dark("reason", float_sum)
+        check_lit("status", float_sum)
         program.end_with_escape()
         self.assertEqual(program.standard_error(), "")
 
