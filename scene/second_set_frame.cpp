@@ -6,7 +6,7 @@
 #include "platform/gl_span.h"
 #include "records/blur_state.h"
 #include "records/second_set.h"
-#include "scene/frame_controls.h"
+#include "scene/fixed_light.h"
 
 // The second set's step of the frame, in place of the seed's technique:
 // the chosen technique draws the model at moments of its exposure, the
@@ -20,18 +20,14 @@ namespace {
 // the jump.
 constexpr double longestStep = 0.5;
 
-// As the scene's fixed state lights the model (Part of initGL); the seed's
-// techniques leave their own shares and weights in these.
+// The seed's techniques leave their own shares and weights in the light
+// and the material; the second set's model is lit as the scene first set up.
 void lightTheModelPlainly()
 {
-    static const GLfloat modelAmbient[4] = {0.2f, 0.2f, 0.2f, 0.0f};
-    static const GLfloat lightDiffuse[4] = {1.0f, 1.0f, 1.0f, 0.0f};
-    static const GLfloat material[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    static const GLfloat specular[4] = {0.9f, 0.9f, 0.9f, 1.0f};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, lightDiffuse);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, material);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, fixedLight::modelAmbient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, fixedLight::white);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, fixedLight::material);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, fixedLight::specular);
 }
 
 } // namespace
@@ -41,12 +37,14 @@ Scene::LiveTechnique& Scene::liveTechnique(int32_t index)
     if (liveTechniques.size() < secondSetTable.size())
         liveTechniques.resize(secondSetTable.size());
     LiveTechnique& live = liveTechniques[static_cast<size_t>(index)];
+    // A client area without width or height still gets a pixel to draw.
+    const int32_t width = std::max(viewportWidth, int32_t{1});
     const int32_t height = std::max(viewportHeight, int32_t{1});
     if (!live.technique)
         live.technique = secondSetTable[static_cast<size_t>(index)].make();
-    if (live.width != viewportWidth || live.height != height) {
-        live.lacks = live.technique->create(viewportWidth, height);
-        live.width = viewportWidth;
+    if (live.width != width || live.height != height) {
+        live.lacks = live.technique->create(width, height);
+        live.width = width;
         live.height = height;
         // A technique made anew has no frame before.
         live.lastFrame = 0;
@@ -108,8 +106,8 @@ void Scene::drawSecondSet(bool poseReset)
     live.lastFrame = frameCount;
 
     TechniqueFrame frame;
-    frame.width = viewportWidth;
-    frame.height = std::max(viewportHeight, int32_t{1});
+    frame.width = live.width;
+    frame.height = live.height;
     frame.seconds = motion.seconds;
     frame.controls = secondSet.controls;
     frame.drawModelAt = [this](double age) { drawModelAtAge(age); };

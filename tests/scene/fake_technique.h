@@ -34,6 +34,14 @@ struct FakeTechniques {
 
 inline FakeTechniques fakes;
 
+// Fresh for a test, their work timed on its clocks.
+inline void resetFakes(HandSetClocks& clocks, int64_t ticksPerSecond)
+{
+    fakes = FakeTechniques{};
+    fakes.clocks = &clocks;
+    fakes.ticksPerSecond = ticksPerSecond;
+}
+
 class FakeTechnique : public Technique {
 public:
     FakeTechnique() { ++fakes.made; }

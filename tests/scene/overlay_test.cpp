@@ -158,9 +158,7 @@ protected:
     void SetUp() override
     {
         OverlayTest::SetUp();
-        fakes = FakeTechniques{};
-        fakes.clocks = &clocks;
-        fakes.ticksPerSecond = ticksPerSecond;
+        resetFakes(clocks, ticksPerSecond);
         fakes.workSeconds = 0.0125;
     }
 

@@ -187,9 +187,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        fakes = FakeTechniques{};
-        fakes.clocks = &clocks;
-        fakes.ticksPerSecond = ticksPerSecond;
+        resetFakes(clocks, ticksPerSecond);
     }
 
     void buildSecondSet()
