@@ -352,4 +352,37 @@ TEST_F(SecondSetFrame, ANewSceneMakesItsOwnAndKeepsTheChoice)
     EXPECT_EQ(fakes.seconds.back(), 0.0);
 }
 
+
+// The program's own techniques leave the GL as the seed's frame and the
+// overlay find it: back on Space, the multi-pass frame is the one a scene
+// that never left it draws, and the rows read as they should.
+class RealSecondSet : public SceneTest {};
+
+TEST_F(RealSecondSet, EachLeavesTheSeedsFrameAsItWas)
+{
+    blurState.mode = BlurMode::MultiPass;
+    blurState.speedZ = 0.0f;
+    buildScene();
+    frame(0.02);
+    frame(0.02);
+    const std::vector<uint8_t> reference = readBackBufferRGB(0, 0, width, height);
+    for (size_t index = 0; index < techniqueTable().size(); ++index) {
+        buildScene();
+        secondSet.technique = static_cast<int32_t>(index);
+        secondSet.active = true;
+        blurState.speedZ = 90.0f;
+        frame(0.02);
+        frame(0.02);
+        ASSERT_TRUE(scene->liveTechniques[index].lacks.empty()) << scene->liveTechniques[index].lacks;
+        EXPECT_NE(readBackBufferRGB(0, 0, width, height), reference) << techniqueTable()[index].id << " drew";
+        blurState.speedZ = 0.0f;
+        blurState.angleZ = 0.0f;
+        keyTable[vk::Space] = true;
+        frame(0.02);
+        EXPECT_FALSE(secondSet.active);
+        frame(0.02);
+        EXPECT_EQ(readBackBufferRGB(0, 0, width, height), reference) << "after " << techniqueTable()[index].id;
+    }
+}
+
 } // namespace
