@@ -1,6 +1,9 @@
 #include "platform/gl2.h"
 
 #include "platform/gl_functions.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/gl_hooks.h"
+#endif
 
 namespace {
 
@@ -15,6 +18,15 @@ constexpr LackTwins framebufferLack{"framebuffer objects (OpenGL 3.0 or GL_ARB_f
 constexpr LackTwins floatLack{"float colour buffers (OpenGL 3.0 or GL_ARB_texture_float)",
                             "farby v plavajucej ciarke (OpenGL 3.0 alebo GL_ARB_texture_float)"};
 
+// What the browser's WebGL 1 may lack: WebGL 1 is OpenGL ES 2.0, with
+// shaders of GLSL ES 1.00 and framebuffer objects at its core, and float
+// colour buffers only through three extensions (desktop GL's float buffers
+// take blending too).
+constexpr LackTwins webShaderLack{"WebGL with shaders (GLSL ES 1.00)", "WebGL so shadermi (GLSL ES 1.00)"};
+constexpr LackTwins webFloatLack{
+    "float colour buffers that blend (WebGL's OES_texture_float, WEBGL_color_buffer_float and EXT_float_blend)",
+    "farby v plavajucej ciarke s miesanim (vo WebGL OES_texture_float, WEBGL_color_buffer_float a EXT_float_blend)"};
+
 // Those above, and what the techniques find missing once they make their
 // buffers and programs.
 constexpr LackTwins twins[] = {
@@ -28,6 +40,8 @@ constexpr LackTwins twins[] = {
     {"a framebuffer object drawing into two 32-bit float colour textures at once",
      "objekt framebuffer kresliaci naraz do dvoch 32-bitovych float textur"},
     {"GLSL 1.20 shaders that compile", "shadery GLSL 1.20, ktore sa daju prelozit"},
+    webShaderLack,
+    webFloatLack,
 };
 
 } // namespace
@@ -51,11 +65,43 @@ std::string gl2Lacks(int glVersion, bool framebufferObjects, bool floatTextures)
     return "";
 }
 
-// The browser's WebGL is no desktop GL: its loadGL2 is its own (web/gl2.cpp).
-#ifndef __EMSCRIPTEN__
+namespace {
+
+// glad's version of the current context (0 for none), its calls filled.
+int loadCalls()
+{
+    return gladLoadGL([](const char* name) { return reinterpret_cast<GLADapiproc>(glFunctionNamed(name)); });
+}
+
+} // namespace
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// glad's calls draw what the browser's GL fixes have gathered first, as
+// every call of platform/gl.h does (glad's debug build has the hook).
+void drawGatheredFirst(const char*, GLADapiproc, int, ...) { webFlush(); }
+void nothingAfter(void*, const char*, GLADapiproc, int, ...) {}
+
+} // namespace
+
+// glad reads WebGL 1's version as OpenGL ES 2.0's, 2.0.
 std::string loadGL2()
 {
-    const int version = gladLoadGL([](const char* name) { return reinterpret_cast<GLADapiproc>(glFunctionNamed(name)); });
+    gladSetGLPreCallback(drawGatheredFirst);
+    gladSetGLPostCallback(nothingAfter);
+    const int version = loadCalls();
+    if (version == 0 || !GLAD_GL_VERSION_2_0)
+        return webShaderLack.english;
+    for (const char* extension : {"OES_texture_float", "WEBGL_color_buffer_float", "EXT_float_blend"})
+        if (!webGLHas(extension))
+            return webFloatLack.english;
+    return "";
+}
+#else
+std::string loadGL2()
+{
+    const int version = loadCalls();
     if (version == 0)
         return shaderLack.english;
     return gl2Lacks(GLAD_VERSION_MAJOR(version) * 10 + GLAD_VERSION_MINOR(version), GLAD_GL_ARB_framebuffer_object != 0,
