@@ -50,6 +50,9 @@ STATES = [
     ("rendering to texture 2", 0, ("space",), None),
     ("more-times rendering", 0, ("space",), None),
     ("help", 0, (), "h"),
+    ("float accumulation", 0, ("b",), None),
+    ("velocity blur", 0, ("b",), None),
+    ("frame history", 0, ("b",), None),
     ("help in Slovak", 1, (), "h"),
 ]
 
@@ -119,9 +122,10 @@ def needs_script_before_the_page(test):
 
 
 class StillStatesMatchTheLinuxProgram(unittest.TestCase):
-    """Space through the three techniques, then H for the help in English
-    and, from the page's address, in Slovak: each still picture in the page
-    matches the Linux program's capture of the same state."""
+    """Space through the three techniques, H for the help in English, B
+    through the second set and, from the page's address, H for the help in
+    Slovak: each still picture in the page, and the technique's name, match
+    the Linux program's capture of the same state."""
 
     def native_captures(self, language, states):
         screen = harness.Screen()
@@ -143,6 +147,8 @@ class StillStatesMatchTheLinuxProgram(unittest.TestCase):
                 in_page = capture_states(shown.started(), states)
             for name, *_ in states:
                 with self.subTest(state=name):
+                    # The mode's or technique's name, as the Linux program writes it.
+                    harness.check_same("label", in_page[name], native[name])
                     share, mean = difference(in_page[name], native[name])
                     print(f"{name}: {share:.3%} of pixels off by more than {LEVELS} levels, mean {mean:.2f}",
                           file=sys.stderr)
@@ -278,6 +284,83 @@ class PageBehaviour(unittest.TestCase):
             shown.browser.click("//button[.='Start again']")
             browser.wait_for("the page did not start again", lambda: not shown.ended() and shown.frames() >= 3)
             shown.end_with_escape()
+
+
+# Hides a WebGL extension from the page, as a browser without it.
+WITHOUT_EXTENSION = """const hidden = {extension!r};
+    for (const kind of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {{
+        const getExtension = kind.prototype.getExtension;
+        const getSupportedExtensions = kind.prototype.getSupportedExtensions;
+        kind.prototype.getExtension = function (name) {{
+            return name === hidden ? null : getExtension.call(this, name); }};
+        kind.prototype.getSupportedExtensions = function () {{
+            return (getSupportedExtensions.call(this) || []).filter((name) => name !== hidden); }};
+    }}"""
+
+
+class SecondSetInThePage(unittest.TestCase):
+    """B through the second set while the model spins fast, as on X11
+    (tests/program/program_test.py's SecondSetLive): each technique named
+    and running; the float sum sharp at the shortest exposure and smeared
+    around the turn at the longest, where the model passes and nowhere
+    else. Without one of the extensions float buffers need in WebGL the
+    rows say the technique is not available and why, over the model."""
+
+    def test_b_names_each_technique_and_the_float_sum_smears(self):
+        with page() as shown:
+            shown.started()
+            # E held speeds the turn about z up by 30 degrees a second each second.
+            shown.hold(2, "e")
+            before = seed = shown.capture("seed")
+            techniques = []
+            for name in ("float sum", "velocity blur", "frame history"):
+                shown.press("b")
+                shown.run_for(0.3)
+                techniques.append(shown.capture(name))
+                harness.check_differ("label", before, techniques[-1])
+                before = techniques[-1]
+            harness.check_lit("label", *techniques)
+            # Row 2 holds the technique's GPU time, short, where a lack is said at length.
+            harness.check_dark("reason", *techniques)
+            harness.check_differ("label", seed, techniques[0])
+            shown.press("b")
+            harness.check_same("label", techniques[0], shown.capture("float sum again"))
+            # Renderings close enough together to smear, not to stand apart.
+            for _ in range(12):
+                shown.press("m")
+
+            def at_exposure(key, presses, name):
+                for _ in range(presses):
+                    shown.press(key)
+                shown.run_for(0.3)
+                return shown.capture(name)
+            sharp = at_exposure("j", 5, "sharp")
+            longest = at_exposure("k", 8, "longest")
+            harness.check_sharper(sharp, longest)
+            harness.check_differ("picture", sharp, longest)
+            harness.check_dark("corners", sharp, longest)
+            self.assertLess(harness.drawn_share("picture", sharp) * 1.05, harness.drawn_share("picture", longest),
+                            "the longest exposure's smear covers no more of the picture")
+            shown.end_with_escape()
+
+    def test_without_float_blending_the_rows_say_why(self):
+        needs_script_before_the_page(self)
+        hidden = WITHOUT_EXTENSION.format(extension="EXT_float_blend")
+        for language in (0, 1):
+            with self.subTest(language=language), page(f"?language={language}", before_start=hidden) as shown:
+                shown.started()
+                seed = shown.capture("seed")
+                shown.press("b")
+                shown.run_for(0.3)
+                lacking = shown.capture("lacking")
+                harness.check_differ("label", seed, lacking)
+                harness.check_lit("reason", lacking)
+                harness.check_lit("picture", lacking)
+                shown.press("space")
+                back = shown.capture("back")
+                harness.check_same("label", seed, back)
+                harness.check_dark("reason", back)
+                shown.end_with_escape()
 
 
 class PageInAWindow(unittest.TestCase):
