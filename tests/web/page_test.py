@@ -303,7 +303,7 @@ class SecondSetInThePage(unittest.TestCase):
     (tests/program/program_test.py's SecondSetLive): each technique named
     and running; the float sum sharp at the shortest exposure and smeared
     around the turn at the longest, where the model passes and nowhere
-    else. Without one of the extensions float buffers need in WebGL the
+    else, and still after F1. Without one of the extensions float buffers need in WebGL the
     rows say the technique is not available and why, over the model."""
 
     def test_b_names_each_technique_and_the_float_sum_smears(self):
@@ -341,6 +341,16 @@ class SecondSetInThePage(unittest.TestCase):
             harness.check_dark("corners", sharp, longest)
             self.assertLess(harness.drawn_share("picture", sharp) * 1.05, harness.drawn_share("picture", longest),
                             "the longest exposure's smear covers no more of the picture")
+            # F1 twice: fullscreen (where the browser allows it) and back,
+            # each a new WebGL context the technique is made in again.
+            for _ in range(2):
+                shown.press("F1")
+                shown.wait_frames(5, "after F1")
+            shown.run_for(0.3)
+            rebuilt = shown.capture("after F1")
+            harness.check_same("label", longest, rebuilt)
+            harness.check_dark("reason", rebuilt)
+            harness.check_sharper(sharp, rebuilt)
             shown.end_with_escape()
 
     def test_without_float_blending_the_rows_say_why(self):
