@@ -114,8 +114,8 @@ std::string FrameHistory::create(double seconds, int capacity, int newWidth, int
         return lacks;
     contextHasPasses = true;
     exposure = seconds;
-    width = newWidth;
-    height = newHeight;
+    width = passSide(newWidth);
+    height = passSide(newHeight);
     ring.assign(static_cast<size_t>(std::max(capacity, 2)), {});
     for (Entry& frame : ring)
         frame.texture = passTexture(width, height, GL_RGBA8, GL_UNSIGNED_BYTE);

@@ -227,8 +227,8 @@ std::string VelocityBlur::create(int newWidth, int newHeight)
     if (!lacks.empty())
         return lacks;
     contextHasPasses = true;
-    width = newWidth;
-    height = newHeight;
+    width = passSide(newWidth);
+    height = passSide(newHeight);
     colourTexture = passTexture(width, height, GL_RGBA8, GL_UNSIGNED_BYTE);
     velocityTexture = passTexture(width, height, GL_RGBA32F_ARB, GL_FLOAT);
     glGenRenderbuffers(1, &depthBuffer);
