@@ -57,15 +57,17 @@ GLuint programOf(const std::string& vertex, const std::string& fragment)
     return program;
 }
 
-void fullFrameQuad()
+void quad(GLfloat left, GLfloat bottom, GLfloat right, GLfloat top)
 {
     glBegin(GL_QUADS);
-    glVertex2f(-1, -1);
-    glVertex2f(1, -1);
-    glVertex2f(1, 1);
-    glVertex2f(-1, 1);
+    glVertex2f(left, bottom);
+    glVertex2f(right, bottom);
+    glVertex2f(right, top);
+    glVertex2f(left, top);
     glEnd();
 }
+
+void fullFrameQuad() { quad(-1, -1, 1, 1); }
 
 GLuint emptyTexture(GLint format, GLenum type)
 {
@@ -166,12 +168,7 @@ TEST_F(GL2InWebGL, ShadersSeeTheFixedFunctionMatrices)
     glUseProgram(program);
     const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     glUniformMatrix4fv(glGetUniformLocation(program, "turn"), 1, GL_FALSE, identity);
-    glBegin(GL_QUADS);
-    glVertex3f(0, 0, 0);
-    glVertex3f(32, 0, 0);
-    glVertex3f(32, 64, 0);
-    glVertex3f(0, 64, 0);
-    glEnd();
+    quad(0, 0, 32, 64);
     glUseProgram(0);
     EXPECT_EQ(pixel(16, 32), (Rgba{0, 0, 0, 255})) << "the model-view's translation is lost";
     // The projection maps the eye's depth 2 to 0.5 in clip space.
