@@ -23,7 +23,7 @@ import tempfile
 import time
 import unittest
 
-from PIL import Image, ImageChops
+from PIL import Image, ImageChops, ImageDraw
 from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
 from Xlib.xobject import drawable
 from Xlib.ext import damage, xfixes
@@ -845,6 +845,30 @@ def check_sharper(first, second):
     if sharp < 2 * soft or sharp < 0.001:
         raise HarnessError(f"{first.name} should have many more hard edges than {second.name}: {sharp:.4f} "
                            f"against {soft:.4f}")
+
+
+def beyond(grey, radius):
+    """The pixels of an 800 x 600 picture further than radius from its
+    centre, the status rows and the label left out."""
+    outside = Image.new("L", grey.size, 255)
+    ImageDraw.Draw(outside).ellipse((400 - radius, 300 - radius, 400 + radius, 300 + radius), fill=0)
+    outside.paste(0, (0, 0, 800, REGIONS["picture"][1]))
+    return ImageChops.multiply(grey, outside)
+
+
+def check_smeared_within_the_turn(sharp, smeared):
+    """The model turns about the picture's centre: beyond the circle its
+    furthest pixel in the sharp frame turns on the smeared frame is the
+    sharp one, within it they differ."""
+    drawn = brightness(sharp.image).point(lambda value: 255 if value > DRAWN else 0)
+    radius = next(radius for radius in range(2, 500, 2) if not beyond(drawn, radius).getbbox())
+    difference = brightness(ImageChops.difference(sharp.image, smeared.image))
+    # A pixel more for the edges' antialiasing.
+    spilled = share_above(beyond(difference, radius + 2), DRAWN)
+    if spilled >= SHARE:
+        raise HarnessError(f"{smeared.name} differs from {sharp.name} beyond the turn's circle of {radius} pixels: "
+                           f"{spilled:.2%} of the picture")
+    check_differ("picture", sharp, smeared)
 
 
 def check_sparser(first, second):

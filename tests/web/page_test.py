@@ -346,8 +346,7 @@ class SecondSetInThePage(unittest.TestCase):
             sharp = at_exposure("j", 5, "sharp")
             longest = at_exposure("k", 8, "longest")
             harness.check_sharper(sharp, longest)
-            harness.check_differ("picture", sharp, longest)
-            harness.check_dark("corners", sharp, longest)
+            harness.check_smeared_within_the_turn(sharp, longest)
             self.assertLess(harness.drawn_share("picture", sharp) * 1.05, harness.drawn_share("picture", longest),
                             "the longest exposure's smear covers no more of the picture")
             # F1 twice: fullscreen (where the browser allows it) and back,
