@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "lab/framebuffer_accumulation.h"
+#include "scene/float_accumulation.h"
 
 namespace {
 
@@ -48,10 +48,10 @@ std::string Accumulation::create(int /*framesPerSecond*/)
         }
         return {};
     }
-    const std::string lacks = framebuffers.create();
+    const std::string lacks = framebuffers.create(frameWidth, frameHeight);
     const FramebufferSum sum = summing == Summing::FloatLight ? FramebufferSum::FloatLight : FramebufferSum::EightBitBlend;
     accumulate = [this, sum](const std::vector<double>& ages, double scale, const DrawRendering& draw) {
-        return framebuffers.accumulate(sum, ages, scale, draw);
+        return accumulateIn(framebuffers, sum, ages, scale, draw);
     };
     path = sum == FramebufferSum::FloatLight ? "float32 framebuffer" : "8-bit framebuffer";
     return lacks;

@@ -10,7 +10,7 @@
 // it adds exactly, on the CPU otherwise, and is also spread along each
 // technique's own weighting where that is an average; the same renderings
 // are summed in a float framebuffer in light and blended into an 8-bit one
-// (framebuffer_accumulation.h).
+// (scene/float_accumulation.h).
 std::unique_ptr<Contestant> makeClassicAccumulation(const char* id);
 std::unique_ptr<Contestant> makeFloatAccumulation(const char* id);
 std::unique_ptr<Contestant> makeBlendAccumulation(const char* id);

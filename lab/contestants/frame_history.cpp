@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "lab/frame_history.h"
+#include "scene/frame_history.h"
 #include "lab/history_frames.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "lab/velocity_blur.h"
+#include "lab/velocity_frames.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ class VelocityBlurContestant final : public Contestant {
 public:
     using Contestant::Contestant;
     ContestantStage stage() const override { return ContestantStage::OverTargets; }
-    std::string create(int /*framesPerSecond*/) override { return blur.create(); }
+    std::string create(int /*framesPerSecond*/) override { return blur.create(frameWidth, frameHeight); }
     bool enter(Contest& contest) override;
     bool startLoop(LabScene& lab, const Motion& motion, int framesPerSecond, MovingLoop& loop) override
     {
@@ -83,8 +83,7 @@ void VelocityBlurContestant::measureMotion(Contest& contest, double exposure)
     LabScene& lab = contest.scene();
     const int tileSize = *std::max_element(run.sweep.velocityTileSizes.begin(), run.sweep.velocityTileSizes.end());
     lab.drawStill(anglesAt(run.motion, exposure / 2.0));
-    blur.drawVelocities(lab.scene(), anglesAt(run.motion, exposure / 2.0), anglesAt(run.motion, exposure),
-                        anglesAt(run.motion, 0.0), tileSize);
+    drawLabVelocities(lab, blur, run.motion, 0.0, exposure, {15, tileSize});
     double longest = 0.0;
     double farthest = 0.0;
     const std::vector<VelocityPixel> velocities = blur.readVelocities();
