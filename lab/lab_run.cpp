@@ -135,9 +135,7 @@ private:
 
 void ScenarioRenderer::add(ContestantFrame drawn)
 {
-    Frame frame;
-    static_cast<ContestantFrame&>(frame) = std::move(drawn);
-    frame.technique = entering;
+    Frame frame{std::move(drawn), entering, {}};
     frame.file = entering->id + frame.file;
     frames.push_back(std::move(frame));
 }
