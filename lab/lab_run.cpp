@@ -256,7 +256,8 @@ void ScenarioRenderer::makeCameraTargets()
             targets.push_back({exposure.name, kind, seconds, {}});
             camera.push_back(static_cast<int>(targets.size()) - 1);
             for (int age = 0; age <= oldest; ++age) {
-                const std::string name = std::string(kind) + formatted("_%.2fms", 1e3 * seconds) + "_f" + std::to_string(age);
+                const std::string name =
+                    std::string(kind) + formatted("_%.2fms", 1e3 * seconds) + "_f" + std::to_string(age);
                 targets.back().references.push_back(addReference(name, {WeightShape::Box, seconds, 0.0, 1.0},
                                                                  kind == std::string("light"), age * frameSeconds()));
             }

@@ -1,41 +1,17 @@
 #include "lab/contestants/accumulation.h"
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <utility>
-
-#include "scene/float_accumulation.h"
 
 namespace {
 
 // The moving picture's renderings over the loops' exposure.
 constexpr int loopRenderings = 8;
 
-enum class Summing { Classic, FloatLight, EightBitBlend };
+} // namespace
 
-class Accumulation final : public Contestant {
-public:
-    Accumulation(const char* technique, Summing sums) : Contestant(technique), summing(sums) {}
-    ContestantStage stage() const override { return ContestantStage::OverTargets; }
-    std::string create(int framesPerSecond) override;
-    bool enter(Contest& contest) override;
-    bool startLoop(LabScene& lab, const Motion& motion, int framesPerSecond, MovingLoop& loop) override;
-
-private:
-    void add(Contest& contest, int renderings, double latency, std::vector<Picture> pictures,
-             std::vector<int> targets, const std::string& file);
-
-    Summing summing;
-    FramebufferAccumulator framebuffers;
-    // How it sums, and the path results.csv names.
-    Accumulate accumulate;
-    std::string path;
-    // Its span in the cost rounds at each number of renderings.
-    std::map<int, int> timed;
-};
-
-std::string Accumulation::create(int /*framesPerSecond*/)
+std::string AccumulationContestant::create(int /*framesPerSecond*/)
 {
     if (summing == Summing::Classic) {
         if (accumulationBufferAddsExactly()) {
@@ -49,7 +25,8 @@ std::string Accumulation::create(int /*framesPerSecond*/)
         return {};
     }
     const std::string lacks = framebuffers.create(frameWidth, frameHeight);
-    const FramebufferSum sum = summing == Summing::FloatLight ? FramebufferSum::FloatLight : FramebufferSum::EightBitBlend;
+    const FramebufferSum sum =
+        summing == Summing::FloatLight ? FramebufferSum::FloatLight : FramebufferSum::EightBitBlend;
     accumulate = [this, sum](const std::vector<double>& ages, double scale, const DrawRendering& draw) {
         return accumulateIn(framebuffers, sum, ages, scale, draw);
     };
@@ -57,7 +34,7 @@ std::string Accumulation::create(int /*framesPerSecond*/)
     return lacks;
 }
 
-void Accumulation::add(Contest& contest, int renderings, double latency, std::vector<Picture> pictures,
+void AccumulationContestant::add(Contest& contest, int renderings, double latency, std::vector<Picture> pictures,
                        std::vector<int> targets, const std::string& file)
 {
     ContestantFrame frame;
@@ -72,7 +49,7 @@ void Accumulation::add(Contest& contest, int renderings, double latency, std::ve
     contest.add(std::move(frame));
 }
 
-bool Accumulation::enter(Contest& contest)
+bool AccumulationContestant::enter(Contest& contest)
 {
     const LabRun& run = contest.scenario();
     LabScene& lab = contest.scene();
@@ -122,7 +99,7 @@ bool Accumulation::enter(Contest& contest)
 }
 
 // Frame k: the renderings centred on the parts of the exposure ending at it.
-bool Accumulation::startLoop(LabScene& lab, const Motion& motion, int framesPerSecond, MovingLoop& loop)
+bool AccumulationContestant::startLoop(LabScene& lab, const Motion& motion, int framesPerSecond, MovingLoop& loop)
 {
     if (!lab.build(BlurState{}, 0.0f, framesPerSecond))
         return false;
@@ -131,21 +108,4 @@ bool Accumulation::startLoop(LabScene& lab, const Motion& motion, int framesPerS
                    stillsOf(lab, motion));
     };
     return true;
-}
-
-} // namespace
-
-std::unique_ptr<Contestant> makeClassicAccumulation(const char* id)
-{
-    return std::make_unique<Accumulation>(id, Summing::Classic);
-}
-
-std::unique_ptr<Contestant> makeFloatAccumulation(const char* id)
-{
-    return std::make_unique<Accumulation>(id, Summing::FloatLight);
-}
-
-std::unique_ptr<Contestant> makeBlendAccumulation(const char* id)
-{
-    return std::make_unique<Accumulation>(id, Summing::EightBitBlend);
 }

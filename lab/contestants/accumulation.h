@@ -1,8 +1,11 @@
 #pragma once
 
-#include <memory>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "lab/contestant.h"
+#include "scene/float_accumulation.h"
 
 // The accumulation method: the average of N full renderings spread over
 // each camera exposure, centred on its parts and with the newest at the
@@ -11,6 +14,25 @@
 // technique's own weighting where that is an average; the same renderings
 // are summed in a float framebuffer in light and blended into an 8-bit one
 // (scene/float_accumulation.h).
-std::unique_ptr<Contestant> makeClassicAccumulation(const char* id);
-std::unique_ptr<Contestant> makeFloatAccumulation(const char* id);
-std::unique_ptr<Contestant> makeBlendAccumulation(const char* id);
+enum class Summing { Classic, FloatLight, EightBitBlend };
+
+class AccumulationContestant final : public Contestant {
+public:
+    AccumulationContestant(const char* technique, Summing sums) : Contestant(technique), summing(sums) {}
+    ContestantStage stage() const override { return ContestantStage::OverTargets; }
+    std::string create(int framesPerSecond) override;
+    bool enter(Contest& contest) override;
+    bool startLoop(LabScene& lab, const Motion& motion, int framesPerSecond, MovingLoop& loop) override;
+
+private:
+    void add(Contest& contest, int renderings, double latency, std::vector<Picture> pictures,
+             std::vector<int> targets, const std::string& file);
+
+    Summing summing;
+    FramebufferAccumulator framebuffers;
+    // How it sums, and the path results.csv names.
+    Accumulate accumulate;
+    std::string path;
+    // Its span in the cost rounds at each number of renderings.
+    std::map<int, int> timed;
+};

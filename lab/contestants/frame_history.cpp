@@ -1,26 +1,11 @@
 #include "lab/contestants/frame_history.h"
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "scene/frame_history.h"
-#include "lab/history_frames.h"
 
-namespace {
-
-class FrameHistoryContestant final : public Contestant {
-public:
-    FrameHistoryContestant(const char* technique, HistoryFill filledWith) : Contestant(technique), fill(filledWith) {}
-    ContestantStage stage() const override { return ContestantStage::OverTargets; }
-    std::string create(int framesPerSecond) override { return history.emplace(framesPerSecond).create(); }
-    bool enter(Contest& contest) override;
-    bool startLoop(LabScene& lab, const Motion& motion, int framesPerSecond, MovingLoop& loop) override;
-
-private:
-    HistoryFill fill;
-    std::optional<HistoryFrames> history;
-};
+std::string FrameHistoryContestant::create(int framesPerSecond) { return history.emplace(framesPerSecond).create(); }
 
 // For every frame age: drawn as a program draws them, frame after frame,
 // the newest rendering at the frame's own time; each timed as one frame
@@ -77,21 +62,4 @@ bool FrameHistoryContestant::startLoop(LabScene& lab, const Motion& motion, int 
     }
     loop.draw = [draw, framesPerSecond](int frame) { draw(loopFrameAge(frame, framesPerSecond)); };
     return true;
-}
-
-} // namespace
-
-std::unique_ptr<Contestant> makeFrameHistory(const char* id)
-{
-    return std::make_unique<FrameHistoryContestant>(id, HistoryFill::SharpFrames);
-}
-
-std::unique_ptr<Contestant> makeVelocityFrameHistory(const char* id)
-{
-    return std::make_unique<FrameHistoryContestant>(id, HistoryFill::VelocityBlur);
-}
-
-std::unique_ptr<Contestant> makeSubFrameHistory(const char* id)
-{
-    return std::make_unique<FrameHistoryContestant>(id, HistoryFill::SubFrames);
 }

@@ -3,20 +3,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
-class MultiPass final : public Contestant {
-public:
-    using Contestant::Contestant;
-    ContestantStage stage() const override { return ContestantStage::AtFrameAges; }
-    bool enter(Contest& contest) override;
-    bool startLoop(LabScene& lab, const Motion& motion, int framesPerSecond, MovingLoop& loop) override
-    {
-        return startProgramLoop(lab, BlurMode::MultiPass, motion, framesPerSecond, loop);
-    }
-};
-
-bool MultiPass::enter(Contest& contest)
+bool MultiPassContestant::enter(Contest& contest)
 {
     const LabRun& run = contest.scenario();
     for (int32_t passes : run.sweep.passCounts) {
@@ -45,6 +32,7 @@ bool MultiPass::enter(Contest& contest)
     return true;
 }
 
-} // namespace
-
-std::unique_ptr<Contestant> makeMultiPass(const char* id) { return std::make_unique<MultiPass>(id); }
+bool MultiPassContestant::startLoop(LabScene& lab, const Motion& motion, int framesPerSecond, MovingLoop& loop)
+{
+    return startProgramLoop(lab, BlurMode::MultiPass, motion, framesPerSecond, loop);
+}

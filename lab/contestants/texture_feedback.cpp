@@ -21,21 +21,9 @@ int settlingFrames(float alpha, float blurRate, int framesPerSecond)
     return static_cast<int>(seconds) * framesPerSecond;
 }
 
-class TextureFeedback final : public Contestant {
-public:
-    TextureFeedback(const char* technique, BlurMode drawn) : Contestant(technique), mode(drawn) {}
-    ContestantStage stage() const override { return ContestantStage::SetsFrameAges; }
-    bool enter(Contest& contest) override;
-    bool startLoop(LabScene& lab, const Motion& motion, int framesPerSecond, MovingLoop& loop) override
-    {
-        return startProgramLoop(lab, mode, motion, framesPerSecond, loop);
-    }
+} // namespace
 
-private:
-    BlurMode mode;
-};
-
-bool TextureFeedback::enter(Contest& contest)
+bool TextureFeedbackContestant::enter(Contest& contest)
 {
     const LabRun& run = contest.scenario();
     const Sweep& sweep = run.sweep;
@@ -72,14 +60,7 @@ bool TextureFeedback::enter(Contest& contest)
     return true;
 }
 
-} // namespace
-
-std::unique_ptr<Contestant> makeTextureFeedback(const char* id)
+bool TextureFeedbackContestant::startLoop(LabScene& lab, const Motion& motion, int framesPerSecond, MovingLoop& loop)
 {
-    return std::make_unique<TextureFeedback>(id, BlurMode::Texture);
-}
-
-std::unique_ptr<Contestant> makeTextureWithModel(const char* id)
-{
-    return std::make_unique<TextureFeedback>(id, BlurMode::TextureWithModel);
+    return startProgramLoop(lab, mode, motion, framesPerSecond, loop);
 }

@@ -12,27 +12,9 @@ namespace {
 // The moving picture's: the paper's 15 taps and 20-pixel tiles.
 constexpr VelocityBlurSetting loopSetting{15, 20};
 
-class VelocityBlurContestant final : public Contestant {
-public:
-    using Contestant::Contestant;
-    ContestantStage stage() const override { return ContestantStage::OverTargets; }
-    std::string create(int /*framesPerSecond*/) override { return blur.create(frameWidth, frameHeight); }
-    bool enter(Contest& contest) override;
-    bool startLoop(LabScene& lab, const Motion& motion, int framesPerSecond, MovingLoop& loop) override
-    {
-        if (!lab.build(BlurState{}, 0.0f, framesPerSecond))
-            return false;
-        loop.draw = [this, &lab, &motion, framesPerSecond](int frame) {
-            renderVelocityBlur(lab, blur, motion, loopFrameAge(frame, framesPerSecond), loopExposure, loopSetting);
-        };
-        return true;
-    }
+} // namespace
 
-private:
-    void measureMotion(Contest& contest, double exposure);
-
-    VelocityBlur blur;
-};
+std::string VelocityBlurContestant::create(int /*framesPerSecond*/) { return blur.create(frameWidth, frameHeight); }
 
 // For every frame age; each timed over that exposure, as the gather skips
 // the tiles that move less than half a pixel.
@@ -57,7 +39,8 @@ bool VelocityBlurContestant::enter(Contest& contest)
                         lab.present();
                     }
                     frame.timed = contest.time([this, &lab, &run, exposure, setting] {
-                        const AccumulationTimes times = renderVelocityBlur(lab, blur, run.motion, 0.0, exposure, setting);
+                        const AccumulationTimes times =
+                            renderVelocityBlur(lab, blur, run.motion, 0.0, exposure, setting);
                         lab.present();
                         return times;
                     });
@@ -102,6 +85,12 @@ void VelocityBlurContestant::measureMotion(Contest& contest, double exposure)
                 id, 1e3 * exposure, longest, tileSize, farthest);
 }
 
-} // namespace
-
-std::unique_ptr<Contestant> makeVelocityBlur(const char* id) { return std::make_unique<VelocityBlurContestant>(id); }
+bool VelocityBlurContestant::startLoop(LabScene& lab, const Motion& motion, int framesPerSecond, MovingLoop& loop)
+{
+    if (!lab.build(BlurState{}, 0.0f, framesPerSecond))
+        return false;
+    loop.draw = [this, &lab, &motion, framesPerSecond](int frame) {
+        renderVelocityBlur(lab, blur, motion, loopFrameAge(frame, framesPerSecond), loopExposure, loopSetting);
+    };
+    return true;
+}
