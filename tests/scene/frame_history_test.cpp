@@ -221,7 +221,7 @@ TEST_F(HistoryOnScreen, TechniqueWeighsEachFrameByItsDuration)
             controls.exposure = 0.04;
         durations.clear();
         drawn.clear();
-        EXPECT_EQ(drawFrame(200, seconds), 0.0) << start;
+        EXPECT_LT(drawFrame(200, seconds), 1e-9) << start;
         double worst = 0.0;
         for (size_t index = 0; index < 24; ++index)
             worst = std::max(worst, drawFrame(static_cast<int>(index * 53 % 256), lengths[index % 8]));

@@ -1,7 +1,8 @@
 // The second set's techniques through their table, in a real window: each
 // gives a model that does not move back as drawn, before a resize and
-// after, after a restart, and where it was never made (as where the
-// context lacks what it needs) it draws the sharp frame and nothing else.
+// after (a minimised window's size too), after a restart, and where it was
+// never made (as where the context lacks what it needs) it draws the sharp
+// frame and nothing else.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -60,7 +61,11 @@ TEST(Techniques, StillModelComesBackAsDrawn)
             int wide;
             int high;
         };
-        for (const Step& step : {Step{"made", 160, 96}, Step{"resized", width, height}, Step{"restarted", width, height}}) {
+        // Minimised, no pixel high, before its first frame; then as large
+        // as the window.
+        ASSERT_EQ(technique->create(width, 0), "") << entry.id;
+        const Step steps[] = {{"made", 160, 96}, {"resized", width, height}, {"restarted", width, height}};
+        for (const Step& step : steps) {
             if (step.name == std::string("restarted"))
                 technique->restart();
             else
