@@ -11,12 +11,15 @@
 // - the start-up to the first presented frame: window and context, scene
 //   building, first frame, each the median of a few openings, from a stopped
 //   window system (a program start) and from a running one (an F1 rebuild);
-//   the goal is scene building below a fifth of the window and context.
+//   the goal is scene building below a fifth of the window and context;
+// - the second set's techniques beside their bare loops and the lab's
+//   timing of the same work (bench/second_set_frames.h), the goal at most
+//   1.05 to the lab's.
 //
 // It needs a display, and changes to the source tree to find data/:
 //   tests/on_private_screen.sh build/test/bench/frame_bench
-// With --check-bare-frames it only checks the bare frames' pictures (a test
-// of the suite).
+// With --check-bare-frames it only checks the bare frames' and the bare
+// loops' pictures (a test of the suite).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,6 +36,7 @@
 #include "app/settings_file.h"
 #include "bench/bare_frame.h"
 #include "bench/frame_window.h"
+#include "bench/second_set_frames.h"
 #include "platform/gl.h"
 #include "platform/pointer.h"
 #include "platform/script.h"
@@ -335,8 +339,8 @@ int main(int argc, char** argv)
     settings.height = 600;
     settings.fullscreen = false;
 
-    // --check-bare-frames: only whether each bare frame draws its scene's
-    // picture, as the suite checks it.
+    // --check-bare-frames: only whether each bare frame and bare loop draws
+    // its scene's picture, as the suite checks it.
     const bool checkOnly = argc > 1 && std::string(argv[1]) == "--check-bare-frames";
     int failed = 0;
     if (checkOnly) {
@@ -351,12 +355,15 @@ int main(int argc, char** argv)
             std::printf("%s: %s\n", kind.name, same ? "the bare frame draws the scene's picture" : "FAILED: another picture");
             failed += same ? 0 : 1;
         }
+        if (scene)
+            failed += checkSecondSetBareLoops();
     } else {
         for (const FrameKind& kind : frameKinds)
             benchmark::RegisterBenchmark((std::string("SceneBesideBare/") + kind.name).c_str(), SceneBesideBare, kind)
                 ->UseManualTime()
                 ->MinTime(2.0)
                 ->Unit(benchmark::kMillisecond);
+        registerSecondSetBenchmarks();
         benchmark::RunSpecifiedBenchmarks();
     }
     benchmark::Shutdown();

@@ -58,12 +58,11 @@ void presentSceneFrame()
     present();
 }
 
-std::vector<uint8_t> backBufferPixels(int leftOutAtTop)
+std::vector<uint8_t> backBufferPixels()
 {
-    const int rows = settings.height - leftOutAtTop;
-    std::vector<uint8_t> pixels(static_cast<size_t>(settings.width) * static_cast<size_t>(rows) * 3);
+    std::vector<uint8_t> pixels(static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, settings.width, rows, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, settings.width, settings.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }

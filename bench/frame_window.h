@@ -30,6 +30,5 @@ bool frameWindowOpen(benchmark::State& state);
 // One frame of the scene, presented.
 void presentSceneFrame();
 void present();
-// The back buffer as drawn so far, RGB rows from the bottom, but for the
-// top `leftOutAtTop` rows.
-std::vector<uint8_t> backBufferPixels(int leftOutAtTop = 0);
+// The back buffer as drawn so far, RGB rows from the bottom.
+std::vector<uint8_t> backBufferPixels();
