@@ -929,28 +929,34 @@ class SecondSetLive(ProgramTest):
 
 
 class SecondSetSaysWhatTheGLLacks(ProgramTest):
-    """On a GL 2.1 without framebuffer objects, B names the technique and
-    says in the status rows that it is not available and why, in English and
-    in Slovak, over the model drawn sharp; Space still goes back to the
-    seed's mode. (A GL below 2.1 gives no context to SDL, which asks for 2.1.)"""
+    """On a GL that says it is 1.4, and on a GL 2.1 without framebuffer
+    objects, the program runs the seed's techniques; B names the technique
+    and says in the status rows that it is not available and why, in
+    English and in Slovak, over the model drawn sharp; Space still goes back
+    to the seed's mode."""
 
-    def test_lowered_gl(self):
-        lowered = {"MESA_GL_VERSION_OVERRIDE": "2.1", "MESA_EXTENSION_OVERRIDE": "-GL_ARB_framebuffer_object"}
-        program = self.start(self.scratch(), env=os.environ | lowered)
-        program.focus()
-        seed = program.capture("seed")
-        lacking = program.capture_after("b", "lacking", 0.3)
-        check_differ("label", seed, lacking)
-        check_lit("reason", lacking)
-        slovak = program.capture_after(("Control_L", "l"), "slovak")
-        check_lit("reason", slovak)
-        check_differ("status", lacking, slovak)
-        program.press("Control_L", "l")
-        back = program.capture_after("space", "back")
-        check_same("label", seed, back)
-        check_dark("reason", back)
-        program.end_with_escape()
-        self.assertEqual(program.standard_error(), "")
+    def test_each_lowered_gl(self):
+        cases = [
+            {"MESA_GL_VERSION_OVERRIDE": "1.4"},
+            {"MESA_GL_VERSION_OVERRIDE": "2.1", "MESA_EXTENSION_OVERRIDE": "-GL_ARB_framebuffer_object"},
+        ]
+        for lowered in cases:
+            with self.case(environment=lowered):
+                program = self.start(self.scratch(), env=os.environ | lowered)
+                program.focus()
+                seed = program.capture("seed")
+                lacking = program.capture_after("b", "lacking", 0.3)
+                check_differ("label", seed, lacking)
+                check_lit("reason", lacking)
+                slovak = program.capture_after(("Control_L", "l"), "slovak")
+                check_lit("reason", slovak)
+                check_differ("status", lacking, slovak)
+                program.press("Control_L", "l")
+                back = program.capture_after("space", "back")
+                check_same("label", seed, back)
+                check_dark("reason", back)
+                program.end_with_escape()
+                self.assertEqual(program.standard_error(), "")
 
 
 class SecondSetOnWayland(ProgramTest):
