@@ -42,7 +42,7 @@ constexpr int framesPerSecond = 60;
 // every buffer warm.
 constexpr int warmUpFrames = 40;
 // Rounds of the three ways, each way one frame a round.
-constexpr int timedRounds = 151;
+constexpr int timedRounds = 401;
 // Frames compared by the check, from a restart.
 constexpr int checkedFrames = 6;
 
@@ -135,10 +135,10 @@ double finishedSecondsOf(const std::function<void()>& draw)
     });
 }
 
-// A unit of the technique driven directly, in the scene's context: the
-// frame's clear, then the unit's frame with the model drawn at the moments
-// it asks for, at the rotation the program's frames have reached, under
-// the camera at rest; no keys, no status rows, no timing of its own.
+// A unit of the technique driven directly, in the scene's context: its
+// frame (it clears for itself, as in the program's frame) with the model
+// drawn at the moments it asks for, from the moment the program's frames
+// have reached; no keys, no camera, no status rows, no timing of its own.
 class BareLoop {
 public:
     explicit BareLoop(const TechniqueEntry& entry) : unit(entry.make()) {}
@@ -161,16 +161,11 @@ private:
 
 void BareLoop::draw(const TechniqueControls& controls)
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    motion.view = motion.previousView = viewOf(*scene->camera);
-    motion.angles[0] = blurState.angleX;
-    motion.angles[1] = blurState.angleY;
-    motion.angles[2] = blurState.angleZ;
-    motion.speeds[0] = blurState.speedX;
-    motion.speeds[1] = blurState.speedY;
-    motion.speeds[2] = blurState.speedZ;
-    // The seconds of the program's last frame, as its clock measured them.
-    motion.seconds = restarted ? 0.0 : 1.0 / static_cast<double>(scene->fps);
+    // The moment the program's frames have reached: their rotation, the
+    // camera, the seconds of the last.
+    motion = scene->motion;
+    if (restarted)
+        motion.seconds = 0.0;
     TechniqueFrame frame;
     frame.width = settings.width;
     frame.height = settings.height;
