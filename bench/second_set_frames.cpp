@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -53,53 +52,28 @@ struct SecondSetCase {
     TechniqueControls controls;
 };
 
-TechniqueControls withExposure(double seconds)
-{
-    TechniqueControls controls;
-    controls.exposure = seconds;
-    return controls;
-}
-
-TechniqueControls withRenderings(int renderings)
-{
-    TechniqueControls controls;
-    controls.renderings = renderings;
-    return controls;
-}
-
-TechniqueControls withTaps(int taps)
-{
-    TechniqueControls controls;
-    controls.taps = taps;
-    return controls;
-}
-
 // The program's controls, then a heavier setting of each.
 const SecondSetCase secondSetCases[] = {
     {"float_accumulation", "float-accumulation", {}},
-    {"float_accumulation_8_renderings", "float-accumulation", withRenderings(8)},
+    {"float_accumulation_8_renderings", "float-accumulation", {.renderings = 8}},
     {"velocity_blur", "velocity-blur", {}},
-    {"velocity_blur_31_taps_quarter_second", "velocity-blur", [] {
-         TechniqueControls controls = withTaps(31);
-         controls.exposure = 0.25;
-         return controls;
-     }()},
+    {"velocity_blur_31_taps_quarter_second", "velocity-blur", {.exposure = 0.25, .taps = 31}},
     {"frame_history", "frame-history", {}},
-    {"frame_history_quarter_second", "frame-history", withExposure(0.25)},
+    {"frame_history_quarter_second", "frame-history", {.exposure = 0.25}},
 };
 
-const TechniqueEntry* entryOf(const char* id)
+const TechniqueEntry* entryOf(std::span<const TechniqueEntry> table, const char* id)
 {
-    for (const TechniqueEntry& entry : techniqueTable())
+    for (const TechniqueEntry& entry : table)
         if (std::string(entry.id) == id)
             return &entry;
     return nullptr;
 }
 
-// The clock of the program's frames: moved on one lab frame before each
-// (and so the seconds the bare loop is handed), from the machine's reading when handed in, at the
-// machine's rate, so the scene's stopwatches read it as they read the
-// machine's.
+// The clock of the program's frames (and so of the seconds the bare loop
+// is handed): moved on one lab frame before each, from the machine's
+// reading when handed in, at the machine's rate, so the scene's stopwatches
+// read it as they read the machine's.
 class SteppedClock {
 public:
     SteppedClock()
@@ -284,14 +258,12 @@ private:
 std::string ProgramWay::create(const SecondSetCase& setting)
 {
     const std::span<const TechniqueEntry> table = scene->secondSetTable;
-    const auto found = std::find_if(table.begin(), table.end(), [&setting](const TechniqueEntry& entry) {
-        return std::string(entry.id) == setting.technique;
-    });
-    if (found == table.end())
+    const TechniqueEntry* found = entryOf(table, setting.technique);
+    if (!found)
         return std::string("the program's ") + setting.technique;
     secondSet = SecondSet{};
     secondSet.active = true;
-    secondSet.technique = static_cast<int32_t>(found - table.begin());
+    secondSet.technique = static_cast<int32_t>(found - table.data());
     secondSet.controls = setting.controls;
     // The scene makes the technique in its first frame.
     draw();
@@ -347,7 +319,7 @@ void SecondSetBesideBareAndLab(benchmark::State& state, const SecondSetCase& set
 {
     if (!frameWindowOpen(state))
         return;
-    const TechniqueEntry* entry = entryOf(setting.technique);
+    const TechniqueEntry* entry = entryOf(techniqueTable(), setting.technique);
     if (!entry) {
         state.SkipWithError("no such technique in the table");
         return;
