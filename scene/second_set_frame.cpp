@@ -90,6 +90,7 @@ void Scene::drawSecondSet(bool poseReset)
     lightTheModelPlainly();
     if (!live.lacks.empty()) {
         // Not available: the frame shows the model as it stands.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawModelAtAge(0.0);
         return;
     }
