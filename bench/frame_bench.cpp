@@ -11,16 +11,18 @@
 // - the start-up to the first presented frame: window and context, scene
 //   building, first frame, each the median of a few openings, from a stopped
 //   window system (a program start) and from a running one (an F1 rebuild);
-//   the goal is scene building below a fifth of the window and context.
+//   the goal is scene building below a fifth of the window and context;
+// - the second set's techniques beside their bare loops and the lab's
+//   timing of the same work (bench/second_set_frames.h), the goal at most
+//   1.05 to the lab's.
 //
 // It needs a display, and changes to the source tree to find data/:
 //   tests/on_private_screen.sh build/test/bench/frame_bench
-// With --check-bare-frames it only checks the bare frames' pictures (a test
-// of the suite).
+// With --check-bare-frames it only checks the bare frames' and the bare
+// loops' pictures (a test of the suite).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -33,83 +35,28 @@
 #include "app/render_window.h"
 #include "app/settings_file.h"
 #include "bench/bare_frame.h"
+#include "bench/frame_window.h"
+#include "bench/second_set_frames.h"
 #include "platform/gl.h"
 #include "platform/pointer.h"
 #include "platform/script.h"
 #include "platform/gl_window.h"
 #include "records/blur_state.h"
-#include "records/error_flag.h"
 #include "records/key_table.h"
 #include "records/settings.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A rate whose interval is shorter than any frame: an update in every frame.
 constexpr float everyFrame = std::numeric_limits<float>::max();
 // The scene's own blur rate at start, the time step of the multi-pass trail.
 constexpr float startBlurRate = 25.0f;
 
-template <typename Work>
-double secondsOf(Work work)
-{
-    const Clock::time_point start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 double median(std::vector<double> values)
 {
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end());
     return *middle;
-}
-
-// What openRenderWindow does for a window before it builds the scene.
-bool openWindowAndContext()
-{
-    renderWindow.pixelFormatColorBits = settings.colorBits;
-    renderWindow.pixelFormatFilled = true;
-    const GLWindowRequest request{windowTitle, settings.width, settings.height, settings.colorBits, false};
-    if (openGLWindow(request, renderWindow.gl) != GLWindowStep::None)
-        return false;
-    showPointer(false);
-    return true;
-}
-
-bool buildScene()
-{
-    errorFlag = false;
-    scene = std::make_unique<Scene>();
-    if (!errorFlag)
-        return true;
-    scene.reset();
-    return false;
-}
-
-void closeWindow()
-{
-    scene.reset();
-    closeRenderWindow();
-}
-
-void presentSceneFrame()
-{
-    scene->drawFrame();
-    swapBuffers(renderWindow.gl.deviceContext);
-}
-
-// The frame benchmarks share one window, opened by the first of them.
-bool frameWindowOpen(benchmark::State& state)
-{
-    if (scene)
-        return true;
-    if (openWindowAndContext() && buildScene())
-        return true;
-    closeWindow();
-    state.SkipWithError("cannot open the window or build the scene");
-    return false;
 }
 
 // Takes on the given blur controls with no key held, after one update, so
@@ -121,15 +68,6 @@ void startFrames(const BlurState& controls, float blurRate)
     scene->blurFps = everyFrame;
     presentSceneFrame();
     scene->blurFps = blurRate;
-}
-
-std::vector<GLubyte> backBufferPixels()
-{
-    std::vector<GLubyte> pixels(static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, settings.width, settings.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
 }
 
 // A bare frame measures the scene's calls only while it draws the scene's
@@ -145,14 +83,14 @@ bool bareFrameDrawsTheScene(BareFrame bareFrame)
 
     scene->drawFrame();
     const std::vector<GLubyte> scenePicture = backBufferPixels();
-    swapBuffers(renderWindow.gl.deviceContext);
+    present();
 
     glBindTexture(GL_TEXTURE_2D, scene->blurTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, height, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
     bareFrame(*scene);
     const bool same = backBufferPixels() == scenePicture;
-    swapBuffers(renderWindow.gl.deviceContext);
+    present();
     return same;
 }
 
@@ -197,7 +135,7 @@ void SceneBesideBare(benchmark::State& state, FrameKind kind)
 
     const auto bareFrame = [&kind] {
         kind.bareFrame(*scene);
-        swapBuffers(renderWindow.gl.deviceContext);
+        present();
     };
     double sceneSeconds = 0.0;
     double bareSeconds = 0.0;
@@ -401,8 +339,8 @@ int main(int argc, char** argv)
     settings.height = 600;
     settings.fullscreen = false;
 
-    // --check-bare-frames: only whether each bare frame draws its scene's
-    // picture, as the suite checks it.
+    // --check-bare-frames: only whether each bare frame and bare loop draws
+    // its scene's picture, as the suite checks it.
     const bool checkOnly = argc > 1 && std::string(argv[1]) == "--check-bare-frames";
     int failed = 0;
     if (checkOnly) {
@@ -417,12 +355,15 @@ int main(int argc, char** argv)
             std::printf("%s: %s\n", kind.name, same ? "the bare frame draws the scene's picture" : "FAILED: another picture");
             failed += same ? 0 : 1;
         }
+        if (scene)
+            failed += checkSecondSetBareLoops();
     } else {
         for (const FrameKind& kind : frameKinds)
             benchmark::RegisterBenchmark((std::string("SceneBesideBare/") + kind.name).c_str(), SceneBesideBare, kind)
                 ->UseManualTime()
                 ->MinTime(2.0)
                 ->Unit(benchmark::kMillisecond);
+        registerSecondSetBenchmarks();
         benchmark::RunSpecifiedBenchmarks();
     }
     benchmark::Shutdown();

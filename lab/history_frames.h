@@ -9,7 +9,6 @@
 #include "lab/motion.h"
 #include "lab/picture.h"
 #include "lab/sweep.h"
-#include "lab/techniques.h"
 #include "scene/float_accumulation.h"
 #include "scene/frame_history.h"
 #include "scene/velocity_blur.h"
@@ -21,6 +20,12 @@
 // exposure ending at the frame (scene/frame_history.h). Where the exposure is
 // at most one frame the newest frame has the whole share: the picture is
 // the frame as drawn, and no history is kept.
+
+// How a frame history's frames fill the time since the frame before them
+// before they enter it: not at all (each frame the sharp frame), with
+// velocity blur along each pixel's motion over that time, or with several
+// renderings spread over it and summed in light.
+enum class HistoryFill { SharpFrames, VelocityBlur, SubFrames };
 
 // One setting: the fill, its renderings a frame, or its velocity blur
 // (always the gather behind the rendering, ending at the frame).

@@ -8,32 +8,22 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "lab/accumulation.h"
+#include "lab/contestant.h"
+#include "lab/contestants/sharp_frame.h"
 #include "lab/cost_rounds.h"
-#include "lab/history_frames.h"
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
 #include "lab/references.h"
 #include "lab/scores.h"
-#include "lab/summing_path.h"
-#include "lab/technique_run.h"
 #include "lab/techniques.h"
-#include "lab/velocity_frames.h"
 #include "platform/gl.h"
-#include "scene/float_accumulation.h"
-#include "scene/frame_history.h"
-#include "scene/velocity_blur.h"
 
 namespace {
 
-// What is left of the blur texture's first, black picture when the
-// compared frames are taken.
-constexpr double settledWeight = 1e-4;
-// Frames of the techniques that keep no history before the compared ones.
-constexpr int historyFreeFrames = 10;
 // Rounds of the costs' timing: spans for each contestant. The sharp frame's
 // spans beside them are a few frames long, so that a stray moment of the
 // machine's weighs little in the ratio.
@@ -47,13 +37,6 @@ constexpr double convergedDb = 0.1;
 constexpr int maxHalvings = 8;
 constexpr double minimumStills = 256.0;
 constexpr double fadeStepDivisor = 4.0;
-
-std::string format(const char* pattern, double value)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
 
 // A CSV field, quoted where it holds a comma or a quote.
 std::string field(const std::string& text)
@@ -82,76 +65,43 @@ struct Target {
     std::vector<int> references;
 };
 
-// One setting of one contestant: its frames, by age, what it is scored
-// against, how old its newest rendering is when the frame is shown
-// (seconds) and its number in the cost rounds (-1: the sharp frame's).
-struct Frame {
+// One setting of one contestant as drawn (its file named in full) and its
+// cost once the rounds have run.
+struct Frame : ContestantFrame {
     const LabTechnique* technique = nullptr;
-    TechniqueSetting setting;
-    int renderings = 0;
-    VelocityBlurSetting velocity;
-    HistorySetting history;
-    // Frames with a share in a frame history's picture.
-    int historyFrames = 0;
-    std::string file;
-    TechniqueFrames frames;
-    std::string accumulationPath;
-    std::vector<int> targets;
-    double latency = 0.0;
-    int timed = -1;
     FrameCost cost;
 };
 
-// One span of `frames` frames of a scene kept for timing, seconds a frame.
-AccumulationTimes framesTimed(LabScene& scene, int frames)
-{
-    AccumulationTimes times;
-    for (int frame = 0; frame < frames; ++frame) {
-        const auto begin = std::chrono::steady_clock::now();
-        scene.drawFrame();
-        times.renderings += secondsToFinish(begin);
-        scene.present();
-    }
-    times.renderings /= frames;
-    return times;
-}
-
-// Frames until the first picture's weight has fallen below settledWeight,
-// counting updates at one per blur interval rounded up to whole frames, and
-// a whole number of seconds.
-int settlingFrames(float alpha, float blurRate, int framesPerSecond)
-{
-    const double updates = std::log(settledWeight) / std::log(static_cast<double>(alpha));
-    const double framesPerUpdate = std::ceil(framesPerSecond / static_cast<double>(blurRate)) + 1.0;
-    const double seconds = std::ceil(updates * framesPerUpdate / framesPerSecond);
-    return static_cast<int>(seconds) * framesPerSecond;
-}
-
-class ScenarioRenderer {
+// Has each row of the table draw its frames, stage by stage, then scores
+// them all against the same targets and writes them.
+class ScenarioRenderer final : private Contest {
 public:
     explicit ScenarioRenderer(const LabRun& scenario)
-        : run(scenario), rounds([this] { return framesTimed(sharpScene, sharpSpanFrames); }),
-          historyFrames(scenario.framesPerSecond)
+        : run(scenario), table(labTechniques()),
+          rounds([this] { return framesTimed(sharpTimedScene, sharpSpanFrames); })
     {
     }
 
     bool render();
 
 private:
-    double frameSeconds() const { return 1.0 / run.framesPerSecond; }
+    const LabRun& scenario() const override { return run; }
+    int oldestAge() const override { return oldest; }
+    void keepAges(int age) override { oldest = std::max(oldest, age); }
+    LabScene& scene() override { return lab; }
+    LabScene& keptScene() override { return timedScenes.emplace_back(); }
+    LabScene& sharpScene() override { return sharpTimedScene; }
+    int idealTarget(const std::string& name, const ReferenceWeights& weights) override;
+    std::vector<CameraTarget> cameraTargets() const override;
+    std::vector<IdealTarget> idealTargets() const override;
+    int time(CostRounds::Span span) override { return rounds.add(std::move(span)); }
+    void add(ContestantFrame frame) override;
+
+    bool enterStage(ContestantStage stage);
     int addReference(const std::string& name, const ReferenceWeights& weights, bool inLight, double frameAge);
-    int idealTarget(const std::string& name, const ReferenceWeights& weights);
-    bool renderTextureFrames(const LabTechnique& technique);
-    bool renderMultiPassFrames(const LabTechnique& technique);
-    bool renderSharpFrames(const LabTechnique& technique);
     bool renderDelayedSharpFrames();
-    int timeTechnique(const TechniqueSetting& setting, int period);
-    void measureMotion(const Target& target);
     void timeCosts();
     void makeCameraTargets();
-    void renderAccumulationFrames(const LabTechnique& technique);
-    void renderVelocityBlurFrames(const LabTechnique& technique);
-    void renderFrameHistoryFrames(const LabTechnique& technique);
     std::vector<int> comparedAges(const Frame& frame, const Target& target) const;
     double worstChange(int reference) const;
     double stillStep(const Reference& reference) const;
@@ -161,6 +111,11 @@ private:
     bool write() const;
 
     const LabRun& run;
+    std::span<const LabTechnique> table;
+    // One for each row of the table, kept (with what they draw with) until
+    // the costs are timed; the row drawing now.
+    std::vector<std::unique_ptr<Contestant>> contestants;
+    const LabTechnique* entering = nullptr;
     LabScene lab;
     std::vector<Frame> frames;
     std::vector<Reference> references;
@@ -169,24 +124,38 @@ private:
     std::vector<int> referenceAge;
     std::vector<Target> targets;
     std::map<std::string, int> targetIndex;
-    int oldestAge = 1;
-    // What the costs are timed on: a scene of the sharp frame, one of each
-    // setting of the program's techniques, the summing paths' buffers and
-    // velocity blur's, all kept until the rounds have run.
-    LabScene sharpScene;
+    int oldest = 1;
+    // What the costs are timed on besides the contestants' own: a scene of
+    // the sharp frame and one of each setting of the program's techniques,
+    // kept until the rounds have run.
+    LabScene sharpTimedScene;
     std::list<LabScene> timedScenes;
-    std::list<FramebufferAccumulator> accumulators;
-    VelocityBlur velocityBlur;
     CostRounds rounds;
-    HistoryFrames historyFrames;
 };
 
-int ScenarioRenderer::timeTechnique(const TechniqueSetting& setting, int period)
+void ScenarioRenderer::add(ContestantFrame drawn)
 {
-    LabScene& scene = timedScenes.emplace_back();
-    if (!buildTechnique(scene, setting, run.motion, run.framesPerSecond))
-        return -1;
-    return rounds.add([&scene, period] { return framesTimed(scene, period); });
+    Frame frame{std::move(drawn), entering, {}};
+    frame.file = entering->id + frame.file;
+    frames.push_back(std::move(frame));
+}
+
+bool ScenarioRenderer::enterStage(ContestantStage stage)
+{
+    for (size_t row = 0; row < table.size(); ++row) {
+        Contestant& contestant = *contestants[row];
+        if (contestant.stage() != stage)
+            continue;
+        const std::string lacks = contestant.create(run.framesPerSecond);
+        if (!lacks.empty()) {
+            sayNotAvailable(table[row].id, lacks);
+            continue;
+        }
+        entering = &table[row];
+        if (!contestant.enter(*this))
+            return false;
+    }
+    return true;
 }
 
 int ScenarioRenderer::addReference(const std::string& name, const ReferenceWeights& weights, bool inLight,
@@ -213,85 +182,26 @@ int ScenarioRenderer::idealTarget(const std::string& name, const ReferenceWeight
     return targetIndex[name] = static_cast<int>(targets.size()) - 1;
 }
 
-bool ScenarioRenderer::renderTextureFrames(const LabTechnique& technique)
+// Each exposure's target in light is followed by the one in display values.
+std::vector<CameraTarget> ScenarioRenderer::cameraTargets() const
 {
-    const Sweep& sweep = run.sweep;
-    for (int32_t size : sweep.textureSizes) {
-        for (float alpha : sweep.alphas) {
-            for (float rate : sweep.textureBlurRates) {
-                Frame frame;
-                frame.technique = &technique;
-                frame.setting = {technique.mode, size, alpha, 1, rate};
-                if (!runTechnique(lab, frame.setting, run.motion, run.framesPerSecond,
-                                  settlingFrames(alpha, rate, run.framesPerSecond), 0, frame.frames))
-                    return false;
-                frame.timed = timeTechnique(frame.setting, frame.frames.period);
-                if (frame.timed < 0)
-                    return false;
-                oldestAge = std::max(oldestAge, frame.frames.period);
-                frame.file = std::string(technique.id) + "_size" + std::to_string(size) + format("_alpha%.2f", alpha) +
-                             format("_rate%g", rate);
-
-                // The texture's weights fall by alpha per update interval.
-                const double interval = frame.frames.updateInterval;
-                const std::string suffix = format("_interval%.2fms", 1e3 * interval) + format("_alpha%.2f", alpha);
-                if (technique.mode == BlurMode::Texture) {
-                    frame.targets.push_back(idealTarget(std::string(technique.id) + "_ideal" + suffix,
-                                                        {WeightShape::Exponential, interval, alpha, alpha}));
-                } else {
-                    frame.targets.push_back(idealTarget(std::string(technique.id) + "_ideal" + suffix,
-                                                        {WeightShape::Fade, interval, alpha, alpha}));
-                }
-                std::printf("%s size %d alpha %.2f rate %g: updates every %d frames\n", technique.id, size,
-                            static_cast<double>(alpha), static_cast<double>(rate), frame.frames.period);
-                frames.push_back(std::move(frame));
-            }
-        }
-    }
-    return true;
+    std::vector<CameraTarget> camera;
+    for (size_t index = 0; index < targets.size(); ++index)
+        if (targets[index].kind == "light")
+            camera.push_back({targets[index].exposure, {static_cast<int>(index), static_cast<int>(index) + 1}});
+    return camera;
 }
 
-bool ScenarioRenderer::renderMultiPassFrames(const LabTechnique& technique)
+std::vector<IdealTarget> ScenarioRenderer::idealTargets() const
 {
-    for (int32_t passes : run.sweep.passCounts) {
-        for (float rate : run.sweep.passBlurRates) {
-            Frame frame;
-            frame.technique = &technique;
-            frame.setting = {technique.mode, 256, 0.8f, passes, rate};
-            // Its frames are all alike: scored over every age of the longest period.
-            if (!runTechnique(lab, frame.setting, run.motion, run.framesPerSecond, historyFreeFrames, oldestAge + 1,
-                              frame.frames))
-                return false;
-            frame.timed = timeTechnique(frame.setting, 1);
-            if (frame.timed < 0)
-                return false;
-            frame.file = std::string(technique.id) + "_passes" + std::to_string(passes) + format("_rate%g", rate);
-            // The passes lie one blur interval apart, the weights falling to
-            // zero one interval beyond the oldest.
-            const ReferenceWeights triangle{WeightShape::Triangle, passes / static_cast<double>(rate), 0.0, 1.0};
-            frame.targets.push_back(
-                idealTarget(std::string(technique.id) + format("_ideal_span%.2fms", 1e3 * triangle.length), triangle));
-            std::printf("%s passes %d rate %g\n", technique.id, passes, static_cast<double>(rate));
-            frames.push_back(std::move(frame));
-        }
+    std::vector<IdealTarget> ideals;
+    for (size_t index = 0; index < targets.size(); ++index) {
+        if (targets[index].kind != "ideal")
+            continue;
+        const Reference& ideal = references[static_cast<size_t>(targets[index].references[0])];
+        ideals.push_back({static_cast<int>(index), ideal.name, ideal.weights});
     }
-    return true;
-}
-
-// The program's model alone, at a blend factor of 0 and no updates, with
-// as many frames as the longest update period needs.
-bool ScenarioRenderer::renderSharpFrames(const LabTechnique& technique)
-{
-    Frame frame;
-    frame.technique = &technique;
-    frame.setting = {technique.mode, 256, 0.0f, 1, 0.0f};
-    if (!runTechnique(lab, frame.setting, run.motion, run.framesPerSecond, historyFreeFrames, oldestAge + 1,
-                      frame.frames) ||
-        !buildTechnique(sharpScene, frame.setting, run.motion, run.framesPerSecond))
-        return false;
-    frame.file = technique.id;
-    frames.push_back(std::move(frame));
-    return true;
+    return ideals;
 }
 
 // The sharp frame again at every latency another contestant has, so each
@@ -300,24 +210,22 @@ bool ScenarioRenderer::renderSharpFrames(const LabTechnique& technique)
 // the contestants of that latency.
 bool ScenarioRenderer::renderDelayedSharpFrames()
 {
-    const LabTechnique* const sharp = sharpFrame().technique;
-    const TechniqueSetting setting = sharpFrame().setting;
+    const LabTechnique& sharp = table.front();
     std::vector<Frame> delayed;
     for (const Frame& frame : frames) {
         const bool meetsCamera = std::any_of(frame.targets.begin(), frame.targets.end(), [this](int target) {
             return targets[static_cast<size_t>(target)].kind != "ideal";
         });
-        if (frame.latency < sameLatency || frame.technique->kind == TechniqueKind::Sharp || !meetsCamera)
+        if (frame.latency < sameLatency || frame.technique == &sharp || !meetsCamera)
             continue;
         auto same = std::find_if(delayed.begin(), delayed.end(), [&frame](const Frame& other) {
             return std::fabs(other.latency - frame.latency) < sameLatency;
         });
         if (same == delayed.end()) {
             Frame late;
-            late.technique = sharp;
-            late.setting = setting;
+            late.technique = &sharp;
             late.latency = frame.latency;
-            late.file = std::string(sharp->id) + format("_latency%.3fms", 1e3 * frame.latency);
+            late.file = std::string(sharp.id) + formatted("_latency%.3fms", 1e3 * frame.latency);
             delayed.push_back(std::move(late));
             same = delayed.end() - 1;
         }
@@ -329,12 +237,11 @@ bool ScenarioRenderer::renderDelayedSharpFrames()
     LabScene scene;
     for (Frame& late : delayed) {
         std::sort(late.targets.begin(), late.targets.end());
-        if (!runTechnique(scene, late.setting, delayedBy(run.motion, late.latency), run.framesPerSecond,
-                          historyFreeFrames, oldestAge + 1, late.frames))
+        if (!drawSharpFrames(scene, delayedBy(run.motion, late.latency), run.framesPerSecond, oldest, late.frames))
             return false;
         frames.push_back(std::move(late));
     }
-    std::printf("%s: at %zu latencies besides 0\n", sharp->id, delayed.size());
+    std::printf("%s: at %zu latencies besides 0\n", sharp.id, delayed.size());
     return true;
 }
 
@@ -348,8 +255,9 @@ void ScenarioRenderer::makeCameraTargets()
         for (const char* kind : {"light", "display"}) {
             targets.push_back({exposure.name, kind, seconds, {}});
             camera.push_back(static_cast<int>(targets.size()) - 1);
-            for (int age = 0; age <= oldestAge; ++age) {
-                const std::string name = std::string(kind) + format("_%.2fms", 1e3 * seconds) + "_f" + std::to_string(age);
+            for (int age = 0; age <= oldest; ++age) {
+                const std::string name =
+                    std::string(kind) + formatted("_%.2fms", 1e3 * seconds) + "_f" + std::to_string(age);
                 targets.back().references.push_back(addReference(name, {WeightShape::Box, seconds, 0.0, 1.0},
                                                                  kind == std::string("light"), age * frameSeconds()));
             }
@@ -357,187 +265,6 @@ void ScenarioRenderer::makeCameraTargets()
     }
     for (Frame& frame : frames)
         frame.targets.insert(frame.targets.begin(), camera.begin(), camera.end());
-}
-
-void ScenarioRenderer::renderAccumulationFrames(const LabTechnique& technique)
-{
-    const SummingPath path = summingPathOf(technique, accumulators.emplace_back());
-    if (path.name.empty())
-        return;
-    // Timed over a tenth of a second: the same work at any exposure.
-    std::map<int, int> timed;
-    for (int renderings : run.sweep.accumulationRenderings) {
-        timed[renderings] = rounds.add([this, path, renderings] {
-            const AccumulationTimes times =
-                path.accumulate(agesOver(0.0, 0.1, renderings), 1.0, stillsOf(lab, run.motion));
-            lab.present();
-            return times;
-        });
-    }
-    const auto add = [&](int renderings, double latency, std::vector<Picture> pictures,
-                         std::vector<int> scoredAgainst, const std::string& file) {
-        Frame frame;
-        frame.technique = &technique;
-        frame.renderings = renderings;
-        frame.frames.pictures = std::move(pictures);
-        frame.timed = timed[renderings];
-        frame.latency = latency;
-        frame.accumulationPath = path.name;
-        frame.targets = std::move(scoredAgainst);
-        frame.file = std::string(technique.id) + "_n" + std::to_string(renderings) + "_" + file;
-        frames.push_back(std::move(frame));
-    };
-    // Over each camera exposure (in light and in display values alike), for
-    // every frame age of the longest period and the frame after it: the
-    // renderings centred on the parts of the exposure, and the same moved
-    // half a part on, so that the newest is the frame's own.
-    using Placement = std::vector<double> (*)(double, double, int);
-    const std::pair<Placement, const char*> placements[] = {{agesOver, "middle"}, {agesFromFrame, "atframe"}};
-    for (size_t index = 0; index < targets.size(); ++index) {
-        const Target& target = targets[index];
-        if (target.kind != "light")
-            continue;
-        for (const auto& [placed, name] : placements) {
-            for (int renderings : run.sweep.accumulationRenderings) {
-                std::vector<Picture> pictures;
-                for (int age = 0; age <= oldestAge; ++age)
-                    pictures.push_back(renderAccumulation(lab, run.motion,
-                                                          placed(age * frameSeconds(), target.exposure, renderings),
-                                                          1.0, path.accumulate));
-                add(renderings, placed(0.0, target.exposure, renderings).front(), std::move(pictures),
-                    {static_cast<int>(index), static_cast<int>(index) + 1},
-                    format("exposure%.2fms_", 1e3 * target.exposure) + name);
-            }
-        }
-    }
-    // The classic method also along each technique's own weighting where it
-    // is an average: renderings at the ages of equal shares of its weight.
-    if (technique.kind != TechniqueKind::Accumulation)
-        return;
-    for (size_t index = 0; index < targets.size(); ++index) {
-        if (targets[index].kind != "ideal")
-            continue;
-        const Reference& ideal = references[static_cast<size_t>(targets[index].references[0])];
-        if (ideal.weights.shape == WeightShape::Fade)
-            continue;
-        for (int renderings : run.sweep.accumulationRenderings) {
-            std::vector<double> ages;
-            for (int rendering = 0; rendering < renderings; ++rendering)
-                ages.push_back(ageAtShare(ideal.weights, (rendering + 0.5) / renderings));
-            add(renderings, ages.front(),
-                {renderAccumulation(lab, run.motion, ages, ideal.weights.scale, path.accumulate)},
-                {static_cast<int>(index)}, ideal.name);
-        }
-    }
-}
-
-// Over each camera exposure, for every frame age of the longest period and
-// the frame after it, at every number of taps and tile size, the rendering
-// at the exposure's middle and at its end; each timed over that exposure,
-// as the gather skips the tiles that move less than half a pixel.
-void ScenarioRenderer::renderVelocityBlurFrames(const LabTechnique& technique)
-{
-    if (!availableOrSaid(technique, velocityBlur.create(frameWidth, frameHeight)))
-        return;
-    for (size_t index = 0; index < targets.size(); ++index) {
-        const Target& target = targets[index];
-        if (target.kind != "light")
-            continue;
-        for (Shutter shutter : {Shutter::AroundRendering, Shutter::EndsAtRendering}) {
-            for (int tileSize : run.sweep.velocityTileSizes) {
-                for (int samples : run.sweep.velocitySamples) {
-                    Frame frame;
-                    frame.technique = &technique;
-                    frame.velocity = {samples, tileSize, shutter};
-                    frame.latency = renderingAge(frame.velocity, target.exposure);
-                    const double exposure = target.exposure;
-                    const VelocityBlurSetting setting = frame.velocity;
-                    for (int age = 0; age <= oldestAge; ++age) {
-                        renderVelocityBlur(lab, velocityBlur, run.motion, age * frameSeconds(), exposure, setting);
-                        frame.frames.pictures.push_back(readComparedPicture());
-                        lab.present();
-                    }
-                    frame.timed = rounds.add([this, exposure, setting] {
-                        const AccumulationTimes times =
-                            renderVelocityBlur(lab, velocityBlur, run.motion, 0.0, exposure, setting);
-                        lab.present();
-                        return times;
-                    });
-                    frame.targets = {static_cast<int>(index), static_cast<int>(index) + 1};
-                    frame.file = std::string(technique.id) + "_samples" + std::to_string(samples) + "_tile" +
-                                 std::to_string(tileSize) + format("_exposure%.2fms", 1e3 * exposure) +
-                                 (shutter == Shutter::EndsAtRendering ? "_atframe" : "_middle");
-                    frames.push_back(std::move(frame));
-                }
-            }
-        }
-        measureMotion(target);
-    }
-}
-
-// Over each camera exposure, for every frame age of the longest period and
-// the frame after it, at every setting of the fill: drawn as a program
-// draws them, frame after frame, the newest rendering at the frame's own
-// time; each timed as one frame more of a history over that exposure.
-void ScenarioRenderer::renderFrameHistoryFrames(const LabTechnique& technique)
-{
-    if (!availableOrSaid(technique, historyFrames.create()))
-        return;
-    for (size_t index = 0; index < targets.size(); ++index) {
-        const Target& target = targets[index];
-        if (target.kind != "light")
-            continue;
-        const double exposure = target.exposure;
-        for (const HistorySetting& setting : historySettings(technique.fill, run.sweep)) {
-            Frame frame;
-            frame.technique = &technique;
-            frame.history = setting;
-            frame.historyFrames = framesInExposure(exposure, frameSeconds());
-            frame.frames.pictures = historyFrames.run(lab, run.motion, exposure, setting, oldestAge);
-            frame.timed = rounds.add([this, exposure, setting] {
-                const AccumulationTimes times = historyFrames.draw(lab, run.motion, 0.0, exposure, setting);
-                lab.present();
-                return times;
-            });
-            frame.targets = {static_cast<int>(index), static_cast<int>(index) + 1};
-            std::string name = technique.id;
-            if (setting.fill == HistoryFill::SubFrames)
-                name += "_n" + std::to_string(setting.subFrames);
-            if (setting.fill == HistoryFill::VelocityBlur)
-                name += "_samples" + std::to_string(setting.velocity.samples) + "_tile" +
-                        std::to_string(setting.velocity.tileSize);
-            frame.file = name + format("_exposure%.2fms", 1e3 * exposure);
-            std::printf("%s over %.2f ms: the last %d frames\n", frame.file.c_str(), 1e3 * exposure,
-                        frame.historyFrames);
-            frames.push_back(std::move(frame));
-        }
-    }
-}
-
-// The velocity buffer tells how far the model moves: the longest half
-// motion over the exposure (clamped to the largest tile swept) and how far
-// from the window's centre the model reaches, for the lab's notes.
-void ScenarioRenderer::measureMotion(const Target& target)
-{
-    const int tileSize = *std::max_element(run.sweep.velocityTileSizes.begin(), run.sweep.velocityTileSizes.end());
-    lab.drawStill(anglesAt(run.motion, target.exposure / 2.0));
-    drawLabVelocities(lab, velocityBlur, run.motion, 0.0, target.exposure, {15, tileSize});
-    double longest = 0.0;
-    double farthest = 0.0;
-    const std::vector<VelocityPixel> velocities = velocityBlur.readVelocities();
-    for (size_t pixel = 0; pixel < velocities.size(); ++pixel) {
-        const VelocityPixel& v = velocities[pixel];
-        if (v.distance >= velocityFarDistance)
-            continue;
-        longest = std::max(longest, std::hypot(static_cast<double>(v.x), static_cast<double>(v.y)));
-        const double dx = static_cast<double>(pixel % frameWidth) + 0.5 - frameWidth / 2.0;
-        const double dy = static_cast<double>(pixel / frameWidth) + 0.5 - frameHeight / 2.0;
-        farthest = std::max(farthest, std::hypot(dx, dy));
-    }
-    lab.present();
-    std::printf("velocity-blur over %.2f ms: the longest half motion %.1f px (at most %d), the model reaching %.0f px "
-                "from the centre\n",
-                1e3 * target.exposure, longest, tileSize, farthest);
 }
 
 // The frame ages a frame is scored at: its update period's, every age of
@@ -548,7 +275,7 @@ std::vector<int> ScenarioRenderer::comparedAges(const Frame& frame, const Target
     if (target.kind == "ideal")
         return {0};
     std::vector<int> ages;
-    for (int age = frame.frames.period > 1 ? frame.frames.period : oldestAge; age >= 1; --age)
+    for (int age = frame.frames.period > 1 ? frame.frames.period : oldest; age >= 1; --age)
         ages.push_back(age);
     return ages;
 }
@@ -636,8 +363,8 @@ bool ScenarioRenderer::integrate()
 
 const Frame* ScenarioRenderer::sharpFrameAt(double latency) const
 {
-    const auto found = std::find_if(frames.begin(), frames.end(), [latency](const Frame& frame) {
-        return frame.technique->kind == TechniqueKind::Sharp && std::fabs(frame.latency - latency) < sameLatency;
+    const auto found = std::find_if(frames.begin(), frames.end(), [this, latency](const Frame& frame) {
+        return frame.technique == &table.front() && std::fabs(frame.latency - latency) < sameLatency;
     });
     return found == frames.end() ? nullptr : &*found;
 }
@@ -659,28 +386,16 @@ void ScenarioRenderer::timeCosts()
 
 bool ScenarioRenderer::render()
 {
-    const std::span<const LabTechnique> table = labTechniques();
-    // The program's techniques first: the longest update period sets how
-    // many frames the sharp frame and the targets need. Then a still scene
-    // renders the accumulation frames and the references.
-    for (const LabTechnique& technique : table) {
-        if ((technique.kind == TechniqueKind::TextureFeedback && !renderTextureFrames(technique)) ||
-            (technique.kind == TechniqueKind::MultiPass && !renderMultiPassFrames(technique)))
-            return false;
-    }
     for (const LabTechnique& technique : table)
-        if (technique.kind == TechniqueKind::Sharp && !renderSharpFrames(technique))
-            return false;
-    makeCameraTargets();
-    if (!lab.build(BlurState{}, 0.0f, run.framesPerSecond))
+        contestants.push_back(technique.make(technique.id));
+    // The contestants on scenes of their own first: the longest update
+    // period sets how many frames the sharp frame and the targets need.
+    // Then a still scene draws the rest over the targets, and the references.
+    if (!enterStage(ContestantStage::SetsFrameAges) || !enterStage(ContestantStage::AtFrameAges))
         return false;
-    for (const LabTechnique& technique : table)
-        if (isAccumulation(technique))
-            renderAccumulationFrames(technique);
-        else if (technique.kind == TechniqueKind::VelocityBlur)
-            renderVelocityBlurFrames(technique);
-        else if (technique.kind == TechniqueKind::FrameHistory)
-            renderFrameHistoryFrames(technique);
+    makeCameraTargets();
+    if (!lab.build(BlurState{}, 0.0f, run.framesPerSecond) || !enterStage(ContestantStage::OverTargets))
+        return false;
     // The references from the same still scene that drew the sums, before
     // anything else runs in the context; then the sharp frame at the other
     // latencies and the costs, which draw in scenes of their own.
@@ -691,7 +406,7 @@ bool ScenarioRenderer::render()
     if (!renderDelayedSharpFrames())
         return false;
     // In the table's order.
-    std::stable_sort(frames.begin(), frames.end(), [&table](const Frame& a, const Frame& b) {
+    std::stable_sort(frames.begin(), frames.end(), [this](const Frame& a, const Frame& b) {
         return a.technique - table.data() < b.technique - table.data();
     });
     timeCosts();
@@ -742,27 +457,7 @@ bool ScenarioRenderer::write() const
                       "gl_version,vsync_off,compared_width,compared_height,history_frames\n");
     const Frame& sharp = sharpFrame();
     for (const Frame& frame : frames) {
-        const TechniqueKind kind = frame.technique->kind;
-        const bool texture = kind == TechniqueKind::TextureFeedback;
-        const bool accumulation = isAccumulation(*frame.technique);
-        const std::string size = texture ? std::to_string(frame.setting.textureSize) : "";
-        const std::string alpha = texture ? format("%.2f", static_cast<double>(frame.setting.alpha)) : "";
-        const bool history = kind == TechniqueKind::FrameHistory;
-        const bool subFrames = history && frame.history.fill == HistoryFill::SubFrames;
-        const std::string passes = accumulation                      ? std::to_string(frame.renderings)
-                                   : kind == TechniqueKind::MultiPass ? std::to_string(frame.setting.passCount)
-                                   : subFrames                        ? std::to_string(frame.history.subFrames)
-                                                                      : "";
-        const std::string rate = texture || kind == TechniqueKind::MultiPass
-                                     ? format("%g", static_cast<double>(frame.setting.blurRate))
-                                     : "";
-        const bool velocity = kind == TechniqueKind::VelocityBlur;
-        const bool velocityFill = history && frame.history.fill == HistoryFill::VelocityBlur;
-        const VelocityBlurSetting& blur = velocityFill ? frame.history.velocity : frame.velocity;
-        const std::string samples = velocity || velocityFill ? std::to_string(blur.samples) : "";
-        const std::string tileSize = velocity || velocityFill ? std::to_string(blur.tileSize) : "";
-        const std::string framesAveraged = history ? std::to_string(frame.historyFrames) : "";
-        const bool costsApart = accumulation || velocity || history;
+        const SettingColumns& columns = frame.columns;
         const Frame* const sameLatencySharp = sharpFrameAt(frame.latency);
         for (int index : frame.targets) {
             const Target& target = targets[static_cast<size_t>(index)];
@@ -788,8 +483,8 @@ bool ScenarioRenderer::write() const
                 for (size_t age = 0; age < against.frames.size(); ++age)
                     sharpAgainst.frames[age] = &sameLatencySharp->frames.pictures[age];
                 const double lateDb = psnrOf(score(sharpAgainst).mean);
-                sameLatencyDb = format("%.4f", lateDb);
-                sameLatencyGain = format("%.4f", db - lateDb);
+                sameLatencyDb = formatted("%.4f", lateDb);
+                sameLatencyGain = formatted("%.4f", db - lateDb);
             }
             double coarseMean = 0.0;
             std::vector<std::string> frameRaws;
@@ -809,17 +504,18 @@ bool ScenarioRenderer::write() const
             std::fprintf(
                 csv, "%s,%s,%s,%s,%s,%s,%s,%s,%.3f,%d,%.4f,%s,%s,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%s,%s,%s,%.4f,%.4f,%.4f,%d,"
                      "%.4f,%.4f,%.4f,%s,%s,%s,%s,%s,%d,%.5f,%.4f,%s,%s,%s,%d,%d,%s\n",
-                frame.technique->id, field(frame.technique->label).c_str(), size.c_str(), alpha.c_str(), passes.c_str(),
-                rate.c_str(), samples.c_str(), tileSize.c_str(), 1e3 * frame.frames.updateInterval, frame.frames.period,
+                frame.technique->id, field(frame.technique->label).c_str(), columns.textureSize.c_str(),
+                columns.alpha.c_str(), columns.passes.c_str(), columns.blurRate.c_str(), columns.samples.c_str(),
+                columns.tileSize.c_str(), 1e3 * frame.frames.updateInterval, frame.frames.period,
                 1e3 * frame.latency, field(target.name).c_str(), target.kind.c_str(), 1e3 * target.exposure, db,
                 psnrOf(own.worst), psnrOf(own.model), sharpDb, db - sharpDb, sameLatencyDb.c_str(),
-                sameLatencyGain.c_str(), own.judder < 0.0 ? "" : format("%.4f", psnrOf(own.judder)).c_str(),
+                sameLatencyGain.c_str(), own.judder < 0.0 ? "" : formatted("%.4f", psnrOf(own.judder)).c_str(),
                 cost.median, cost.low, cost.high, cost.spans, cost.ratio, cost.ratioLow, cost.ratioHigh,
-                costsApart ? format("%.4f", cost.renderings).c_str() : "",
-                costsApart ? format("%.4f", cost.summing).c_str() : "", frame.accumulationPath.c_str(),
+                columns.costsApart ? formatted("%.4f", cost.renderings).c_str() : "",
+                columns.costsApart ? formatted("%.4f", cost.summing).c_str() : "", columns.accumulationPath.c_str(),
                 joined(frameRaws).c_str(), joined(referenceRaws).c_str(), coarsest->stills, 1e3 * coarsest->step,
                 std::fabs(db - psnrOf(coarseMean)), renderer.c_str(), version.c_str(), run.vsyncOff ? "yes" : "no",
-                comparedWidth, comparedHeight, framesAveraged.c_str());
+                comparedWidth, comparedHeight, columns.historyFrames.c_str());
         }
     }
     if (std::fclose(csv) != 0) {

@@ -62,8 +62,8 @@ int usage(const char* why)
 int listTechniques()
 {
     for (const LabTechnique& technique : labTechniques())
-        std::printf("%s,%s,%d,%d\n", technique.id, technique.label, isProgramTechnique(technique) ? 1 : 0,
-                    hasMovingLoop(technique) ? 1 : 0);
+        std::printf("%s,%s,%d,%d\n", technique.id, technique.label, technique.program ? 1 : 0,
+                    technique.movingLoop ? 1 : 0);
     return 0;
 }
 

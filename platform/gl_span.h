@@ -15,3 +15,4 @@ struct GLSpanTime {
 void beginGLSpan();
 // Call after the span's last GL command, before reading the stopwatch.
 GLSpanTime endGLSpan();
+

@@ -25,7 +25,11 @@ void Scene::drawFrame()
     // R puts the camera back too: the second set's motion does not reach
     // across the jump.
     const bool poseReset = keyTable[vk::letter('R')];
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The second set clears for itself; a clear here would be finished
+    // alone before its timed work, a pass over the frame that nothing shows.
+    const bool clearLeftToSecondSet = secondSet.active;
+    if (!clearLeftToSecondSet)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     setPerspective();
     camera->update(fps);
@@ -38,10 +42,15 @@ void Scene::drawFrame()
     if (secondSet.active) {
         applyTechniqueControlKeys();
         drawSecondSet(poseReset);
-    } else if (blurState.mode == BlurMode::MultiPass)
-        drawMultiPass();
-    else
-        drawTextureFeedback();
+    } else {
+        // Space left the second set in this frame.
+        if (clearLeftToSecondSet)
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (blurState.mode == BlurMode::MultiPass)
+            drawMultiPass();
+        else
+            drawTextureFeedback();
+    }
 
     setupOverlay();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

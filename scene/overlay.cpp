@@ -35,8 +35,8 @@ constexpr int32_t scaledRow = 26;
 
 const HelpLine helpLines[] = {
     {3, 15, plainGlyphs, "Program: Ghosttrail", "Program: Ghosttrail"},
-    {creditRow, 8, plainGlyphs, "Ghosttrail - three ways to smear motion, side by side",
-     "Ghosttrail - tri sposoby rozmazania pohybu vedla seba"},
+    {creditRow, 8, plainGlyphs, "Ghosttrail - six ways to smear motion, side by side",
+     "Ghosttrail - sest sposobov rozmazania pohybu vedla seba"},
     {5, 10, plainGlyphs, "Controls:", "Pouzivane klavesy:"},
     {6, 15, boldGlyphs, "space - change way to create blur", "medzernik - meni sposob vytvaranie rozmazania"},
     {7, 15, boldGlyphs, "B - the second set: blur as a camera makes it",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "platform/gl_clock_span.h"
 #include "scene/frame_motion.h"
 #include "scene/technique.h"
 #include "support/bitmap_font.h"
@@ -102,7 +103,10 @@ public:
     // The camera and the rotation of this frame and the camera of the one
     // before, for the second set's moments.
     FrameMotion motion;
-    // Times the second set's own work, as copyTimer the copy.
+    // Times the second set's own work on the GPU's clock, where the GL has
+    // one, so that timing it does not make the frame wait; by the stopwatch
+    // between two finishes, as copyTimer times the copy, where it has none.
+    GLClockSpans techniqueSpans;
     Stopwatch techniqueTimer;
     // Model-views and drawings at a moment of this frame, for the technique.
     Matrix4 modelViewAtAge(double age) const;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/gl.h"
-#include "platform/gl_span.h"
 #include "records/blur_state.h"
 #include "records/second_set.h"
 #include "scene/fixed_light.h"
@@ -11,7 +10,7 @@
 // The second set's step of the frame, in place of the seed's technique:
 // the chosen technique draws the model at moments of its exposure, the
 // rotation taken back exactly by its speeds and the camera along its last
-// step, and its own work is timed as the copy into the blur texture is.
+// step, and its own work is timed on the GPU's clock.
 
 namespace {
 
@@ -90,6 +89,7 @@ void Scene::drawSecondSet(bool poseReset)
     lightTheModelPlainly();
     if (!live.lacks.empty()) {
         // Not available: the frame shows the model as it stands.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawModelAtAge(0.0);
         return;
     }
@@ -113,10 +113,10 @@ void Scene::drawSecondSet(bool poseReset)
     frame.drawModelAt = [this](double age) { drawModelAtAge(age); };
     frame.modelViewAt = [this](double age) { return modelViewAtAge(age); };
 
-    beginGLSpan();
+    techniqueSpans.begin();
     techniqueTimer.reset();
     live.technique->draw(frame);
-    const GLSpanTime span = endGLSpan();
+    const GLSpanTime span = techniqueSpans.end();
     secondSet.gpuTime = span.timedByTheGL ? span.seconds : techniqueTimer.elapsed();
     // The overlay draws over the whole client area, whatever the technique's
     // passes left.

@@ -49,7 +49,8 @@ public:
     // Forgets every frame before (after a pause or a jump of the clock), so
     // the next one starts afresh.
     virtual void restart() = 0;
-    // One frame into the back buffer.
+    // One frame into the whole back buffer, which the frame leaves as the
+    // frame before left it (drawRendering clears).
     virtual void draw(const TechniqueFrame& frame) = 0;
 };
 

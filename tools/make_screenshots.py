@@ -2,7 +2,8 @@
 """Makes the screenshots in docs/ from real captures (F) of the program, run
 on a private X screen and typed at through the X server with the end-to-end
 tests' harness: each blur mode with the model turning, the help screen in
-English and in Slovak, and a wireframe frame. tools/make_screenshots.sh
+English and in Slovak, a wireframe frame, and each technique of the second
+set (B) with its help page. tools/make_screenshots.sh
 builds the program and runs this on a screen of its own.
 
     make_screenshots.py PROGRAM
@@ -66,6 +67,22 @@ def make_screenshots(screen, program):
     program.press("p")
     program.run_for(1.5)
     keep("wireframe")
+    program.press("p")
+
+    # The second set at an exposure of 1/8 s (two stops above its 1/30 s
+    # start), the float sum of 8 renderings (4 more than at start), each
+    # technique given time to fill its history.
+    for index, name in enumerate(["float-accumulation", "velocity-blur", "frame-history"]):
+        program.press("b")
+        if index == 0:
+            for key in ["k", "k", "m", "m", "m", "m"]:
+                program.press(key)
+        program.run_for(1.0)
+        keep("set2-" + name)
+    screen.key_down("h")
+    program.run_for(0.5)
+    keep("help-second-set")
+    screen.key_up("h")
     program.end_with_escape()
 
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // A second set of stand-ins for the real techniques, handed to a scene in
-// place of techniqueTable(): each records what the frame asks of it and
-// draws the model at one age of its frame, so a test sees the frame's side
-// of the interface without the techniques' own GL.
+// place of techniqueTable(): each records what the frame asks of it,
+// clears the back buffer and draws the model at one age of its frame, so a
+// test sees the frame's side of the interface without the techniques' own
+// GL.
 
 #include <array>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/gl.h"
 #include "scene/technique.h"
 
 struct FakeTechniques {
@@ -57,7 +59,9 @@ public:
         fakes.controls = frame.controls;
         if (fakes.drawAge >= 0.0) {
             fakes.modelView = frame.modelViewAt(fakes.drawAge);
-            frame.drawModelAt(fakes.drawAge);
+            drawRendering(frame, fakes.drawAge);
+        } else {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         if (fakes.clocks)
             fakes.clocks->counter +=
