@@ -17,6 +17,28 @@ double secondsToFinish(Clock::time_point begin)
     return std::chrono::duration<double>(Clock::now() - begin).count();
 }
 
+AccumulationTimes timedRenderings(const std::function<void(const DrawRendering&)>& work, const DrawRendering& draw)
+{
+    AccumulationTimes times;
+    Clock::time_point summingFrom = Clock::now();
+    work([&](double age) {
+        times.summing += secondsToFinish(summingFrom);
+        const Clock::time_point begin = Clock::now();
+        draw(age);
+        times.renderings += secondsToFinish(begin);
+        summingFrom = Clock::now();
+    });
+    times.summing += secondsToFinish(summingFrom);
+    return times;
+}
+
+AccumulationTimes accumulateIn(FramebufferAccumulator& framebuffers, FramebufferSum sum,
+                               const std::vector<double>& ages, double scale, const DrawRendering& draw)
+{
+    return timedRenderings(
+        [&](const DrawRendering& timed) { framebuffers.accumulate(sum, ages, scale, timed); }, draw);
+}
+
 AccumulationTimes accumulateInBuffer(const std::vector<double>& ages, double scale, const DrawRendering& draw)
 {
     AccumulationTimes times;
@@ -94,22 +116,6 @@ bool accumulationBufferAddsExactly()
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, grey);
     return grey[0] >= 127 && grey[0] <= 128 && grey[1] >= 127 && grey[1] <= 128 && grey[2] >= 127 && grey[2] <= 128;
-}
-
-std::vector<double> agesOver(double from, double exposure, int renderings)
-{
-    std::vector<double> ages;
-    for (int rendering = 0; rendering < renderings; ++rendering)
-        ages.push_back(from + (rendering + 0.5) * exposure / renderings);
-    return ages;
-}
-
-std::vector<double> agesFromFrame(double from, double exposure, int renderings)
-{
-    std::vector<double> ages;
-    for (int rendering = 0; rendering < renderings; ++rendering)
-        ages.push_back(from + rendering * exposure / renderings);
-    return ages;
 }
 
 DrawRendering stillsOf(LabScene& lab, const Motion& motion)

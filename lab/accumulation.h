@@ -7,6 +7,7 @@
 #include "lab/lab_scene.h"
 #include "lab/motion.h"
 #include "lab/picture.h"
+#include "scene/float_accumulation.h"
 
 // The accumulation method: full renderings of the model at the given ages,
 // each added with an equal share of `scale`. The classic paths sum in the
@@ -26,6 +27,13 @@ double secondsToFinish(std::chrono::steady_clock::time_point begin);
 
 // Draws the rendering of age `age` into the framebuffer bound.
 using DrawRendering = std::function<void(double age)>;
+// Times `work`, which draws its renderings with the callback it is handed:
+// each rendering by `draw`, and the rest of the work, the summing, each
+// part up to the end of the GPU's work.
+AccumulationTimes timedRenderings(const std::function<void(const DrawRendering&)>& work, const DrawRendering& draw);
+// The framebuffer sums of `framebuffers` so timed.
+AccumulationTimes accumulateIn(FramebufferAccumulator& framebuffers, FramebufferSum sum,
+                               const std::vector<double>& ages, double scale, const DrawRendering& draw);
 // One way of summing: the renderings of `ages`, each at an equal share of
 // `scale`, the sum left in the back buffer.
 using Accumulate =
@@ -37,13 +45,6 @@ AccumulationTimes accumulateOnCpu(const std::vector<double>& ages, double scale,
 // Whether the current context has an accumulation buffer and its sums are
 // exact to a level of colour. Draws into the back buffer.
 bool accumulationBufferAddsExactly();
-
-// The ages of `renderings` renderings spread over an exposure, counted from
-// `from`: the middle of each of as many equal parts (the exposure's own
-// centre for one), or the start of each, so that the newest is at `from`,
-// the frame's own time (the same spacing, half a part sooner).
-std::vector<double> agesOver(double from, double exposure, int renderings);
-std::vector<double> agesFromFrame(double from, double exposure, int renderings);
 
 // The stills of `lab` on black, at the ages asked for.
 DrawRendering stillsOf(LabScene& lab, const Motion& motion);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "lab/velocity_frames.h"
+
 std::vector<HistorySetting> historySettings(HistoryFill fill, const Sweep& sweep)
 {
     std::vector<HistorySetting> settings;
@@ -23,9 +25,9 @@ std::string HistoryFrames::create()
     if (created)
         return lacks;
     created = true;
-    lacks = velocityBlur.create();
+    lacks = velocityBlur.create(frameWidth, frameHeight);
     if (lacks.empty())
-        lacks = framebuffers.create();
+        lacks = framebuffers.create(frameWidth, frameHeight);
     if (lacks.empty()) {
         // The history's own framebuffers, tried on a frame of one pixel.
         FrameHistory probe;
@@ -41,7 +43,7 @@ FrameHistory* HistoryFrames::historyOver(double exposure)
         return nullptr;
     const auto [found, added] = histories.try_emplace(exposure);
     if (added)
-        found->second.create(exposure, frames + 1);
+        found->second.create(exposure, frames + 1, frameWidth, frameHeight);
     return &found->second;
 }
 
@@ -53,8 +55,8 @@ AccumulationTimes HistoryFrames::draw(LabScene& lab, const Motion& motion, doubl
     if (setting.fill == HistoryFill::VelocityBlur) {
         times = renderVelocityBlur(lab, velocityBlur, motion, from, span, setting.velocity);
     } else if (setting.fill == HistoryFill::SubFrames) {
-        times = framebuffers.accumulate(FramebufferSum::FloatLight, agesFromFrame(from, span, setting.subFrames), 1.0,
-                                        stillsOf(lab, motion));
+        times = accumulateIn(framebuffers, FramebufferSum::FloatLight, agesFromFrame(from, span, setting.subFrames), 1.0,
+                             stillsOf(lab, motion));
     } else {
         const auto begin = std::chrono::steady_clock::now();
         lab.drawStill(anglesAt(motion, from));

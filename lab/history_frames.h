@@ -5,20 +5,20 @@
 #include <vector>
 
 #include "lab/accumulation.h"
-#include "lab/frame_history.h"
-#include "lab/framebuffer_accumulation.h"
 #include "lab/lab_scene.h"
 #include "lab/motion.h"
 #include "lab/picture.h"
 #include "lab/sweep.h"
 #include "lab/techniques.h"
-#include "lab/velocity_blur.h"
+#include "scene/float_accumulation.h"
+#include "scene/frame_history.h"
+#include "scene/velocity_blur.h"
 
 // The frame-history contestants drawn as a real-time program at the fixed
 // display rate draws them: each frame's own picture, its newest rendering
 // at the frame's own time, filling the time since the frame before (at
 // most the exposure), then the history's average in light over the
-// exposure ending at the frame (frame_history.h). Where the exposure is
+// exposure ending at the frame (scene/frame_history.h). Where the exposure is
 // at most one frame the newest frame has the whole share: the picture is
 // the frame as drawn, and no history is kept.
 

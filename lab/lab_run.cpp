@@ -13,8 +13,6 @@
 
 #include "lab/accumulation.h"
 #include "lab/cost_rounds.h"
-#include "lab/frame_history.h"
-#include "lab/framebuffer_accumulation.h"
 #include "lab/history_frames.h"
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
@@ -23,8 +21,11 @@
 #include "lab/summing_path.h"
 #include "lab/technique_run.h"
 #include "lab/techniques.h"
-#include "lab/velocity_blur.h"
+#include "lab/velocity_frames.h"
 #include "platform/gl.h"
+#include "scene/float_accumulation.h"
+#include "scene/frame_history.h"
+#include "scene/velocity_blur.h"
 
 namespace {
 
@@ -436,7 +437,7 @@ void ScenarioRenderer::renderAccumulationFrames(const LabTechnique& technique)
 // as the gather skips the tiles that move less than half a pixel.
 void ScenarioRenderer::renderVelocityBlurFrames(const LabTechnique& technique)
 {
-    if (!availableOrSaid(technique, velocityBlur.create()))
+    if (!availableOrSaid(technique, velocityBlur.create(frameWidth, frameHeight)))
         return;
     for (size_t index = 0; index < targets.size(); ++index) {
         const Target& target = targets[index];
@@ -520,8 +521,7 @@ void ScenarioRenderer::measureMotion(const Target& target)
 {
     const int tileSize = *std::max_element(run.sweep.velocityTileSizes.begin(), run.sweep.velocityTileSizes.end());
     lab.drawStill(anglesAt(run.motion, target.exposure / 2.0));
-    velocityBlur.drawVelocities(lab.scene(), anglesAt(run.motion, target.exposure / 2.0),
-                                anglesAt(run.motion, target.exposure), anglesAt(run.motion, 0.0), tileSize);
+    drawLabVelocities(lab, velocityBlur, run.motion, 0.0, target.exposure, {15, tileSize});
     double longest = 0.0;
     double farthest = 0.0;
     const std::vector<VelocityPixel> velocities = velocityBlur.readVelocities();

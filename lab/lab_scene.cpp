@@ -78,3 +78,27 @@ void LabScene::drawStill(const Angles& angles, const uint8_t background[3])
     drawFrame();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 }
+
+// The camera's view, then the turns about x, y and z in the order of the
+// program's texture modes.
+Matrix4 LabScene::modelViewAt(const Angles& angles) const
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    built->camera->applyView();
+    glRotatef(angles.x, 1.0f, 0.0f, 0.0f);
+    glRotatef(angles.y, 0.0f, 1.0f, 0.0f);
+    glRotatef(angles.z, 0.0f, 0.0f, 1.0f);
+    Matrix4 matrix{};
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrix.data());
+    glPopMatrix();
+    return matrix;
+}
+
+void LabScene::drawModelAlone(const Angles& angles)
+{
+    const Matrix4 modelView = modelViewAt(angles);
+    built->setPerspective();
+    glLoadMatrixf(modelView.data());
+    built->model->drawModel(true);
+}

@@ -7,6 +7,7 @@
 #include "lab/picture.h"
 #include "records/blur_state.h"
 #include "scene/scene.h"
+#include "scene/technique.h"
 
 // A scene built afresh, as the program builds it at start, driven frame by
 // frame on the fixed clock with no key held. The render window must be
@@ -34,6 +35,12 @@ public:
     // The scene must have been built with a blur rate of 0, so no frame
     // updates the unused blur texture.
     void drawStill(const Angles& angles, const uint8_t background[3] = nullptr);
+
+    // The model-view matrix the scene draws the model with at `angles`, and
+    // the model alone so drawn, its projection and model-view loaded, into
+    // whatever is bound: nothing cleared, nothing else drawn.
+    Matrix4 modelViewAt(const Angles& angles) const;
+    void drawModelAlone(const Angles& angles);
 
     Scene& scene() { return *built; }
 

@@ -5,15 +5,16 @@
 #include <functional>
 
 #include "lab/accumulation.h"
-#include "lab/frame_history.h"
-#include "lab/framebuffer_accumulation.h"
 #include "lab/history_frames.h"
 #include "lab/lab_scene.h"
 #include "lab/picture.h"
 #include "lab/summing_path.h"
 #include "lab/technique_run.h"
 #include "lab/techniques.h"
-#include "lab/velocity_blur.h"
+#include "lab/velocity_frames.h"
+#include "scene/float_accumulation.h"
+#include "scene/frame_history.h"
+#include "scene/velocity_blur.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ bool writeLabLoop(const std::string& folder, LabScene& lab, const LabTechnique& 
     HistoryFrames history(framesPerSecond);
     std::function<void(double from)> draw;
     if (technique.kind == TechniqueKind::VelocityBlur) {
-        if (!availableOrSaid(technique, blur.create()))
+        if (!availableOrSaid(technique, blur.create(frameWidth, frameHeight)))
             return true;
         draw = [&](double from) { renderVelocityBlur(lab, blur, motion, from, loopExposure, loopVelocityBlur); };
     } else if (technique.kind == TechniqueKind::FrameHistory) {

@@ -11,12 +11,12 @@ SummingPath summingPathOf(const LabTechnique& technique, FramebufferAccumulator&
         std::printf("%s: the display has no accumulation buffer that adds exactly; summing on the CPU\n", technique.id);
         return {accumulateOnCpu, "readback"};
     }
-    if (!availableOrSaid(technique, framebuffers.create()))
+    if (!availableOrSaid(technique, framebuffers.create(frameWidth, frameHeight)))
         return {};
     const FramebufferSum sum =
         technique.kind == TechniqueKind::FloatAccumulation ? FramebufferSum::FloatLight : FramebufferSum::EightBitBlend;
     return {[&framebuffers, sum](const std::vector<double>& ages, double scale, const DrawRendering& draw) {
-                return framebuffers.accumulate(sum, ages, scale, draw);
+                return accumulateIn(framebuffers, sum, ages, scale, draw);
             },
             sum == FramebufferSum::FloatLight ? "float32 framebuffer" : "8-bit framebuffer"};
 }

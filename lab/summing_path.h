@@ -3,8 +3,8 @@
 #include <string>
 
 #include "lab/accumulation.h"
-#include "lab/framebuffer_accumulation.h"
 #include "lab/techniques.h"
+#include "scene/float_accumulation.h"
 
 // The way an accumulating technique sums, and the path results.csv names.
 struct SummingPath {

@@ -44,6 +44,10 @@ struct TechniqueFrame {
     std::function<Matrix4(double age)> modelViewAt;
 };
 
+// The model as it stood `age` seconds before the frame, on the back buffer
+// cleared (to the clear colour): the one rendering a technique starts from.
+void drawRendering(const TechniqueFrame& frame, double age);
+
 class Technique {
 public:
     virtual ~Technique() = default;

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "lab/frame_history.h"
 #include "lab/lab_scene.h"
 #include "lab/light.h"
 #include "lab/picture.h"
 #include "lab_window.h"
 #include "platform/gl.h"
+#include "scene/frame_history.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_F(HistoryOnScreen, IdenticalFramesGiveThatFrameBack)
     ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
     for (double frames : {4.0, 2.5}) {
         FrameHistory history;
-        ASSERT_EQ(history.create(frames * frame, framesInExposure(frames * frame, frame) + 1), "");
+        ASSERT_EQ(history.create(frames * frame, framesInExposure(frames * frame, frame) + 1, frameWidth, frameHeight), "");
         const Picture still = drawStill(0.5);
         for (int pushed = 1; pushed <= freshSumFrames + 8; ++pushed) {
             drawStill(0.5);
@@ -101,7 +101,7 @@ TEST_F(HistoryOnScreen, OneFrameIsTheNewestFrame)
     ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
     for (double frames : {1.0, 0.5}) {
         FrameHistory history;
-        ASSERT_EQ(history.create(frames * frame, 2), "");
+        ASSERT_EQ(history.create(frames * frame, 2, frameWidth, frameHeight), "");
         for (int age = 4; age >= 0; --age) {
             const Picture sharp = drawStill(age * frame);
             history.push(frame);

@@ -14,8 +14,6 @@
 
 #include "lab/accumulation.h"
 #include "lab/cost_rounds.h"
-#include "lab/framebuffer_accumulation.h"
-#include "lab/gl_passes.h"
 #include "platform/gl.h"
 #include "platform/gl2_lacks.h"
 #include "lab/lab_scene.h"
@@ -25,7 +23,7 @@
 #include "lab/references.h"
 #include "lab/scores.h"
 #include "lab/technique_run.h"
-#include "lab/velocity_blur.h"
+#include "lab/velocity_frames.h"
 #include "lab_window.h"
 
 namespace {
@@ -313,10 +311,10 @@ TEST_F(LabFrames, SharpFrameLateIsOneRenderingOfThatAge)
     const Picture onTop = techniqueFrame({BlurMode::TextureWithModel, 256, 0.8f, 1, 25.0f}, motion, 120);
     ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
     FramebufferAccumulator framebuffers;
-    ASSERT_EQ(framebuffers.create(), "");
+    ASSERT_EQ(framebuffers.create(frameWidth, frameHeight), "");
     const Accumulate inFloat = [&framebuffers](const std::vector<double>& ages, double scale,
                                                const DrawRendering& draw) {
-        return framebuffers.accumulate(FramebufferSum::FloatLight, ages, scale, draw);
+        return accumulateIn(framebuffers, FramebufferSum::FloatLight, ages, scale, draw);
     };
     EXPECT_TRUE(late[0] == renderAccumulation(lab, motion, {0.0125}, 1.0, inFloat));
     EXPECT_TRUE(late[1] == renderAccumulation(lab, motion, {0.25}, 1.0, inFloat));
@@ -359,7 +357,7 @@ TEST_F(LabFrames, FloatSumOfIdenticalRenderingsIsThatRendering)
 {
     ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
     FramebufferAccumulator framebuffers;
-    ASSERT_EQ(framebuffers.create(), "");
+    ASSERT_EQ(framebuffers.create(frameWidth, frameHeight), "");
     const Motion motion = turning(0.0, 30.0, 60.0);
     const Picture still = stillAt(motion, 0.5);
     for (int renderings : {3, 8, 64}) {
@@ -374,7 +372,7 @@ TEST_F(LabFrames, FloatSumOfIdenticalRenderingsIsThatRendering)
 TEST_F(LabFrames, FlatGreysSumToTheirMeanInLightOrInDisplayValues)
 {
     FramebufferAccumulator framebuffers;
-    ASSERT_EQ(framebuffers.create(), "");
+    ASSERT_EQ(framebuffers.create(frameWidth, frameHeight), "");
     const uint8_t greys[][2] = {{0, 255}, {51, 204}, {10, 11}};
     for (const auto& pair : greys) {
         const auto flat = [&pair](double age) {
@@ -401,7 +399,7 @@ TEST_F(LabFrames, VelocityBlurWithoutMotionIsTheSharpFrame)
 {
     ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
     VelocityBlur blur;
-    ASSERT_EQ(blur.create(), "");
+    ASSERT_EQ(blur.create(frameWidth, frameHeight), "");
     const Motion motion = turning(0.0, 0.0, 0.0);
     const Picture sharp = stillAt(motion, 0.0);
     renderVelocityBlur(lab, blur, motion, 0.0, 0.25, {15, 20});
@@ -419,14 +417,13 @@ TEST_F(LabFrames, VelocitiesAreHalfTheChordOfEachPixelsArc)
 {
     ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
     VelocityBlur blur;
-    ASSERT_EQ(blur.create(), "");
+    ASSERT_EQ(blur.create(frameWidth, frameHeight), "");
     const Motion motion = turning(0.0, 0.0, 60.0);
     const double exposure = 0.25;
     const double halfTurn = 0.5 * exposure * 60.0 * M_PI / 180.0;
     const int tileSize = 40;
     lab.drawStill(anglesAt(motion, exposure / 2.0));
-    blur.drawVelocities(lab.scene(), anglesAt(motion, exposure / 2.0), anglesAt(motion, exposure),
-                        anglesAt(motion, 0.0), tileSize);
+    drawLabVelocities(lab, blur, motion, 0.0, exposure, {15, tileSize});
     const std::vector<VelocityPixel> velocities = blur.readVelocities();
     size_t covered = 0;
     double worstLength = 0.0;
@@ -463,7 +460,7 @@ TEST_F(LabFrames, VelocitiesAreHalfTheChordOfEachPixelsArc)
 TEST_F(LabFrames, VelocityBlurGathersAsThePaperDescribes)
 {
     VelocityBlur blur;
-    ASSERT_EQ(blur.create(), "");
+    ASSERT_EQ(blur.create(frameWidth, frameHeight), "");
     struct Layer {
         uint8_t grey;
         VelocityPixel velocity;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "lab/picture.h"
+#include "scene/technique.h"
 
 // A camera's box shutter from the frames a real-time program has drawn
 // already: each frame's own picture kept on the GPU, and the average of
@@ -47,8 +47,8 @@ public:
     // `height` pixels (from the frame's bottom left), with room for
     // `capacity` frames: the most that the exposure reaches into, and one
     // more, which leaves as the newest comes. Returns what the context
-    // lacks, empty when it is ready.
-    std::string create(double exposure, int capacity, int width = frameWidth, int height = frameHeight);
+    // lacks, empty when it is ready. Again for another exposure or size.
+    std::string create(double exposure, int capacity, int width, int height);
     // Forgets every frame.
     void clear();
     // Takes the back buffer as drawn so far as the newest frame, `seconds`
@@ -66,6 +66,7 @@ private:
         bool inRunning = false;
         bool inFresh = false;
     };
+    void release();
     // Entry `age` frames before the newest.
     Entry& entry(int age);
     // Adds `newest` at `adding` seconds and takes `leaving` out of each
@@ -93,3 +94,35 @@ private:
     // Whether the context has the shader passes' calls at all.
     bool contextHasPasses = false;
 };
+
+// Frame history as the program shows it: each frame as drawn, sharp at its
+// own time, kept with its real duration (TechniqueFrame::seconds), and the
+// average of the frames over `controls.exposure` by their shares. A new
+// exposure starts the history afresh.
+class FrameHistoryTechnique final : public Technique {
+public:
+    std::string create(int width, int height) override;
+    void restart() override;
+    void draw(const TechniqueFrame& frame) override;
+
+    // Frames with a share in the last picture.
+    int framesAveraged() const { return history.framesAveraged(); }
+
+private:
+    std::string remake(double exposure);
+
+    FrameHistory history;
+    int width = 0;
+    int height = 0;
+    double madeFor = 0.0;
+    bool ready = false;
+};
+
+// The frames a history over `exposure` keeps for pictures of `width` x
+// `height`: what it reaches into at historyShortestFrame and the one that
+// leaves, at least 2, at most what historyBytes of pictures hold. Shorter
+// frames, or more than that, let the oldest go before its share is used
+// up: the picture then averages a little less than the exposure.
+constexpr double historyShortestFrame = 1.0 / 250.0;
+constexpr double historyBytes = 256.0 * 1024.0 * 1024.0;
+int historyCapacity(double exposure, int width, int height);

@@ -1,13 +1,13 @@
 // Before any header that brings the system's GL 1.1 declarations.
 #include "platform/gl2.h"
 
-#include "lab/frame_history.h"
+#include "scene/frame_history.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-#include "lab/gl_passes.h"
+#include "scene/shader_passes.h"
 
 namespace {
 
@@ -83,31 +83,39 @@ int framesInExposure(double exposure, double frameSeconds)
     return static_cast<int>(std::count_if(overlaps.begin(), overlaps.end(), [](double o) { return o > 0.0; }));
 }
 
-FrameHistory::~FrameHistory()
+FrameHistory::~FrameHistory() { release(); }
+
+void FrameHistory::release()
 {
     // A context without them has none of the calls below to make.
     if (!contextHasPasses)
         return;
     glDeleteProgram(updateProgram);
     glDeleteProgram(resolveProgram);
+    updateProgram = resolveProgram = 0;
     for (int sum = 0; sum < 2; ++sum) {
         glDeleteFramebuffers(1, &alone[sum]);
         glDeleteFramebuffers(1, &both[sum]);
         glDeleteTextures(1, &sums[sum]);
+        alone[sum] = both[sum] = sums[sum] = 0;
     }
     for (Entry& frame : ring)
         glDeleteTextures(1, &frame.texture);
+    ring.clear();
+    running = 0;
+    contextHasPasses = false;
 }
 
-std::string FrameHistory::create(double seconds, int capacity, int frameWidthToKeep, int frameHeightToKeep)
+std::string FrameHistory::create(double seconds, int capacity, int newWidth, int newHeight)
 {
+    release();
     const std::string lacks = loadGL2();
     if (!lacks.empty())
         return lacks;
     contextHasPasses = true;
     exposure = seconds;
-    width = frameWidthToKeep;
-    height = frameHeightToKeep;
+    width = newWidth;
+    height = newHeight;
     ring.assign(static_cast<size_t>(std::max(capacity, 2)), {});
     for (Entry& frame : ring)
         frame.texture = passTexture(width, height, GL_RGBA8, GL_UNSIGNED_BYTE);
@@ -241,4 +249,43 @@ void FrameHistory::resolve(const std::vector<double>& overlaps)
     setUniform(resolveProgram, "oldestSeconds", static_cast<float>(oldestSeconds));
     setUniform(resolveProgram, "scale", static_cast<float>(1.0 / covered));
     drawPass(resolveProgram, {sums[running], oldest->texture}, width, height, false);
+}
+
+int historyCapacity(double exposure, int width, int height)
+{
+    const double pictureBytes = 4.0 * std::max(width, 1) * std::max(height, 1);
+    const double fits = std::max(2.0, std::floor(historyBytes / pictureBytes));
+    const double frames = std::ceil(std::max(exposure, 0.0) / historyShortestFrame) + 1.0;
+    return static_cast<int>(std::clamp(frames, 2.0, fits));
+}
+
+std::string FrameHistoryTechnique::create(int newWidth, int newHeight)
+{
+    width = newWidth;
+    height = newHeight;
+    return remake(TechniqueControls{}.exposure);
+}
+
+std::string FrameHistoryTechnique::remake(double exposure)
+{
+    madeFor = exposure;
+    const std::string lacks =
+        history.create(std::max(exposure, 0.0), historyCapacity(exposure, width, height), width, height);
+    ready = lacks.empty();
+    return lacks;
+}
+
+void FrameHistoryTechnique::restart()
+{
+    if (ready)
+        history.clear();
+}
+
+void FrameHistoryTechnique::draw(const TechniqueFrame& frame)
+{
+    drawRendering(frame, 0.0);
+    if (ready && frame.controls.exposure != madeFor)
+        remake(frame.controls.exposure);
+    if (ready)
+        history.push(std::max(frame.seconds, 0.0));
 }

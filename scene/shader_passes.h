@@ -1,28 +1,20 @@
 #pragma once
 
-#include <functional>
 #include <initializer_list>
-#include <string>
 
-// What the lab's shader passes share: programs of GLSL 1.20, textures and
-// framebuffer objects of the frame's size, and full-frame drawings with a
-// program. Needs a context of GL 2.1 with framebuffer objects and float
-// textures (shaderPassesLack); the functions are loaded through libepoxy,
-// so only the lab's own files include this.
-
-// What a context of GL version `glVersion` (major times 10 plus minor) with
-// the extensions `hasExtension` lacks for the lab's shader passes; empty
-// when it lacks nothing.
-std::string shaderPassesLack(int glVersion, const std::function<bool(const char*)>& hasExtension);
-// The same of the current context.
-std::string currentContextLacks();
+// What the shader passes of the techniques beyond the seed's share:
+// programs of GLSL 1.20, textures and framebuffer objects of the caller's
+// size, and full-frame drawings with a program. Needs a context of GL 2.1
+// with framebuffer objects and float textures whose calls loadGL2
+// (platform/gl2.h) has filled; it says what a context lacks.
 
 // A program of the two shaders, each given in parts; 0 when either does
 // not compile or the program does not link.
 unsigned programOf(std::initializer_list<const char*> vertexParts, std::initializer_list<const char*> fragmentParts);
 // The first part of every shader.
 extern const char* const glslVersion;
-// lightOf and displayValueOf, as lab/light.h has them, on vec3.
+// sRGB decoded to linear light (lightOf) and encoded back, clamped
+// (displayValueOf), on vec3.
 extern const char* const glslLightFunctions;
 // The vertex shader of full-frame passes: the quad's corners as they stand.
 extern const char* const fullFrameVertexShader;

@@ -1,16 +1,13 @@
 // Before any header that brings the system's GL 1.1 declarations.
 #include "platform/gl2.h"
 
-#include "lab/framebuffer_accumulation.h"
+#include "scene/float_accumulation.h"
 
-#include <chrono>
+#include <algorithm>
 
-#include "lab/gl_passes.h"
-#include "lab/picture.h"
+#include "scene/shader_passes.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A rendering at its share, decoded to light or as it stands.
 const char* const addShader = R"(
@@ -32,14 +29,11 @@ uniform vec2 size;
 void main() { gl_FragColor = vec4(displayValueOf(texture2D(sum, gl_FragCoord.xy / size).rgb), 0.0); }
 )";
 
-void drawFrameWith(GLuint program, GLuint texture, bool adding)
-{
-    drawPass(program, {texture}, frameWidth, frameHeight, adding);
-}
-
 } // namespace
 
-FramebufferAccumulator::~FramebufferAccumulator()
+FramebufferAccumulator::~FramebufferAccumulator() { release(); }
+
+void FramebufferAccumulator::release()
 {
     // A context without them has none of the calls below to make.
     if (!contextHasPasses)
@@ -51,17 +45,23 @@ FramebufferAccumulator::~FramebufferAccumulator()
     glDeleteTextures(1, &renderingTexture);
     glDeleteTextures(1, &floatTexture);
     glDeleteTextures(1, &eightBitTexture);
+    renderingTexture = floatTexture = floatFramebuffer = eightBitTexture = eightBitFramebuffer = 0;
+    addProgram = resolveProgram = 0;
+    contextHasPasses = false;
 }
 
-std::string FramebufferAccumulator::create()
+std::string FramebufferAccumulator::create(int newWidth, int newHeight)
 {
+    release();
     const std::string lacks = loadGL2();
     if (!lacks.empty())
         return lacks;
     contextHasPasses = true;
-    renderingTexture = passTexture(frameWidth, frameHeight, GL_RGBA8, GL_UNSIGNED_BYTE);
-    floatTexture = passTexture(frameWidth, frameHeight, GL_RGBA32F_ARB, GL_FLOAT);
-    eightBitTexture = passTexture(frameWidth, frameHeight, GL_RGBA8, GL_UNSIGNED_BYTE);
+    width = newWidth;
+    height = newHeight;
+    renderingTexture = passTexture(width, height, GL_RGBA8, GL_UNSIGNED_BYTE);
+    floatTexture = passTexture(width, height, GL_RGBA32F_ARB, GL_FLOAT);
+    eightBitTexture = passTexture(width, height, GL_RGBA8, GL_UNSIGNED_BYTE);
     floatFramebuffer = framebufferOf(floatTexture);
     eightBitFramebuffer = framebufferOf(eightBitTexture);
     if (!floatFramebuffer)
@@ -74,7 +74,7 @@ std::string FramebufferAccumulator::create()
     if (!addProgram || !resolveProgram)
         return "GLSL 1.20 shaders that compile";
     for (GLuint program : {addProgram, resolveProgram})
-        setUniform(program, "size", static_cast<float>(frameWidth), static_cast<float>(frameHeight));
+        setUniform(program, "size", static_cast<float>(width), static_cast<float>(height));
     return "";
 }
 
@@ -84,41 +84,62 @@ void FramebufferAccumulator::setAdding(double share, bool inLight)
     setUniform(addProgram, "inLight", inLight ? 1 : 0);
 }
 
-AccumulationTimes FramebufferAccumulator::accumulate(FramebufferSum sum, const std::vector<double>& ages,
-                                                     double scale, const DrawRendering& draw)
+void FramebufferAccumulator::accumulate(FramebufferSum sum, const std::vector<double>& ages, double scale,
+                                        const std::function<void(double age)>& draw)
 {
     const bool inLight = sum == FramebufferSum::FloatLight;
     const GLuint sumInto = inLight ? floatFramebuffer : eightBitFramebuffer;
-    AccumulationTimes times;
-    Clock::time_point begin = Clock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, sumInto);
     clearColourTo(0.0f, 0.0f, 0.0f, 0.0f);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     setAdding(scale / static_cast<double>(ages.size()), inLight);
-    times.summing += secondsToFinish(begin);
     for (double age : ages) {
-        begin = Clock::now();
         draw(age);
-        times.renderings += secondsToFinish(begin);
-        begin = Clock::now();
-        glPushAttrib(GL_TEXTURE_BIT);
-        glBindTexture(GL_TEXTURE_2D, renderingTexture);
-        glReadBuffer(GL_BACK);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, frameWidth, frameHeight);
-        glPopAttrib();
+        copyBackBufferInto(renderingTexture, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, sumInto);
-        drawFrameWith(addProgram, renderingTexture, true);
+        drawPass(addProgram, {renderingTexture}, width, height, true);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        times.summing += secondsToFinish(begin);
     }
     // Once into the back buffer: encoded from light, or copied level for level.
-    begin = Clock::now();
     if (inLight) {
-        drawFrameWith(resolveProgram, floatTexture, false);
+        drawPass(resolveProgram, {floatTexture}, width, height, false);
     } else {
         setAdding(1.0, false);
-        drawFrameWith(addProgram, eightBitTexture, false);
+        drawPass(addProgram, {eightBitTexture}, width, height, false);
     }
-    times.summing += secondsToFinish(begin);
-    return times;
+}
+
+std::vector<double> agesOver(double from, double exposure, int renderings)
+{
+    std::vector<double> ages;
+    for (int rendering = 0; rendering < renderings; ++rendering)
+        ages.push_back(from + (rendering + 0.5) * exposure / renderings);
+    return ages;
+}
+
+std::vector<double> agesFromFrame(double from, double exposure, int renderings)
+{
+    std::vector<double> ages;
+    for (int rendering = 0; rendering < renderings; ++rendering)
+        ages.push_back(from + rendering * exposure / renderings);
+    return ages;
+}
+
+std::string FloatAccumulationTechnique::create(int width, int height)
+{
+    const std::string lacks = sums.create(width, height);
+    ready = lacks.empty();
+    return lacks;
+}
+
+void FloatAccumulationTechnique::draw(const TechniqueFrame& frame)
+{
+    const auto rendering = [&frame](double age) { drawRendering(frame, age); };
+    if (!ready) {
+        rendering(0.0);
+        return;
+    }
+    const std::vector<double> ages =
+        agesFromFrame(0.0, std::max(frame.controls.exposure, 0.0), std::max(frame.controls.renderings, 1));
+    sums.accumulate(FramebufferSum::FloatLight, ages, 1.0, rendering);
 }

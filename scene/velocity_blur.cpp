@@ -1,18 +1,13 @@
 // Before any header that brings the system's GL 1.1 declarations.
 #include "platform/gl2.h"
 
-#include "lab/velocity_blur.h"
+#include "scene/velocity_blur.h"
 
-#include <array>
-#include <chrono>
+#include <algorithm>
 
-#include "lab/gl_passes.h"
+#include "scene/shader_passes.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-// Column-major, as GL keeps its matrices.
-using Matrix = std::array<float, 16>;
 
 // Each vertex where the rotation of the exposure's start and end would put
 // it, as clip coordinates; the fragment divides, so the velocity is exact
@@ -151,9 +146,9 @@ void main()
 
 int tilesAcross(int pixels, int tileSize) { return (pixels + tileSize - 1) / tileSize; }
 
-Matrix product(const Matrix& a, const Matrix& b)
+Matrix4 product(const Matrix4& a, const Matrix4& b)
 {
-    Matrix result{};
+    Matrix4 result{};
     for (int column = 0; column < 4; ++column)
         for (int row = 0; row < 4; ++row)
             for (int k = 0; k < 4; ++k)
@@ -163,9 +158,9 @@ Matrix product(const Matrix& a, const Matrix& b)
 
 // The inverse of a rotation followed by a translation: the transposed
 // rotation, and the translation turned back.
-Matrix rigidInverse(const Matrix& m)
+Matrix4 rigidInverse(const Matrix4& m)
 {
-    Matrix inverse{};
+    Matrix4 inverse{};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             inverse[column * 4 + row] = m[row * 4 + column];
@@ -173,23 +168,6 @@ Matrix rigidInverse(const Matrix& m)
         inverse[12 + row] = -(inverse[row] * m[12] + inverse[4 + row] * m[13] + inverse[8 + row] * m[14]);
     inverse[15] = 1.0f;
     return inverse;
-}
-
-// The model-view matrix the scene draws the model with at `angles`: the
-// camera's view, then the turns about x, y and z in the order of the
-// program's texture modes.
-Matrix modelViewAt(const Camera& camera, const Angles& angles)
-{
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    camera.applyView();
-    glRotatef(angles.x, 1.0f, 0.0f, 0.0f);
-    glRotatef(angles.y, 0.0f, 1.0f, 0.0f);
-    glRotatef(angles.z, 0.0f, 0.0f, 1.0f);
-    Matrix matrix{};
-    glGetFloatv(GL_MODELVIEW_MATRIX, matrix.data());
-    glPopMatrix();
-    return matrix;
 }
 
 void deleteFramebuffer(unsigned& framebuffer)
@@ -206,31 +184,41 @@ void deleteTexture(unsigned& texture)
 
 } // namespace
 
-VelocityBlur::~VelocityBlur()
+VelocityBlur::~VelocityBlur() { release(); }
+
+void VelocityBlur::release()
 {
     // A context without them has none of the calls below to make.
     if (!contextHasPasses)
         return;
-    for (unsigned program : {velocityProgram, tileMaxProgram, neighbourMaxProgram, gatherProgram})
-        glDeleteProgram(program);
+    for (unsigned* program : {&velocityProgram, &tileMaxProgram, &neighbourMaxProgram, &gatherProgram}) {
+        glDeleteProgram(*program);
+        *program = 0;
+    }
     for (unsigned* framebuffer : {&velocityFramebuffer, &tileMaxFramebuffer, &neighbourMaxFramebuffer})
         deleteFramebuffer(*framebuffer);
     for (unsigned* texture : {&colourTexture, &velocityTexture, &tileMaxTexture, &neighbourMaxTexture})
         deleteTexture(*texture);
     glDeleteRenderbuffers(1, &depthBuffer);
+    depthBuffer = 0;
+    tilesMadeFor = 0;
+    contextHasPasses = false;
 }
 
-std::string VelocityBlur::create()
+std::string VelocityBlur::create(int newWidth, int newHeight)
 {
+    release();
     const std::string lacks = loadGL2();
     if (!lacks.empty())
         return lacks;
     contextHasPasses = true;
-    colourTexture = passTexture(frameWidth, frameHeight, GL_RGBA8, GL_UNSIGNED_BYTE);
-    velocityTexture = passTexture(frameWidth, frameHeight, GL_RGBA32F_ARB, GL_FLOAT);
+    width = newWidth;
+    height = newHeight;
+    colourTexture = passTexture(width, height, GL_RGBA8, GL_UNSIGNED_BYTE);
+    velocityTexture = passTexture(width, height, GL_RGBA32F_ARB, GL_FLOAT);
     glGenRenderbuffers(1, &depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, frameWidth, frameHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     velocityFramebuffer = framebufferOf(velocityTexture, depthBuffer);
     if (!velocityFramebuffer)
@@ -244,10 +232,8 @@ std::string VelocityBlur::create()
         programOf({glslVersion, fullFrameVertexShader}, {glslVersion, glslLightFunctions, gatherShader});
     if (!velocityProgram || !tileMaxProgram || !neighbourMaxProgram || !gatherProgram)
         return "GLSL 1.20 shaders that compile";
-    const auto width = static_cast<float>(frameWidth);
-    const auto height = static_cast<float>(frameHeight);
     for (unsigned program : {velocityProgram, tileMaxProgram, gatherProgram})
-        setUniform(program, "size", width, height);
+        setUniform(program, "size", static_cast<float>(width), static_cast<float>(height));
     setUniform(gatherProgram, "velocity", 1);
     setUniform(gatherProgram, "neighbourMax", 2);
     setUniform(gatherProgram, "softDepth", velocitySoftDepth);
@@ -262,8 +248,8 @@ void VelocityBlur::makeTiles(int tileSize)
     deleteFramebuffer(neighbourMaxFramebuffer);
     deleteTexture(tileMaxTexture);
     deleteTexture(neighbourMaxTexture);
-    const int across = tilesAcross(frameWidth, tileSize);
-    const int down = tilesAcross(frameHeight, tileSize);
+    const int across = tilesAcross(width, tileSize);
+    const int down = tilesAcross(height, tileSize);
     tileMaxTexture = passTexture(across, down, GL_RGBA32F_ARB, GL_FLOAT);
     neighbourMaxTexture = passTexture(across, down, GL_RGBA32F_ARB, GL_FLOAT);
     tileMaxFramebuffer = framebufferOf(tileMaxTexture);
@@ -275,31 +261,24 @@ void VelocityBlur::makeTiles(int tileSize)
     tilesMadeFor = tileSize;
 }
 
-void VelocityBlur::takeColour()
-{
-    glPushAttrib(GL_TEXTURE_BIT);
-    glBindTexture(GL_TEXTURE_2D, colourTexture);
-    glReadBuffer(GL_BACK);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, frameWidth, frameHeight);
-    glPopAttrib();
-}
+void VelocityBlur::takeColour() { copyBackBufferInto(colourTexture, width, height); }
 
-void VelocityBlur::drawVelocities(Scene& scene, const Angles& now, const Angles& start, const Angles& end,
-                                  int tileSize)
+void VelocityBlur::drawVelocities(const std::function<void()>& drawModel, const Matrix4& now, const Matrix4& start,
+                                  const Matrix4& end, int tileSize)
 {
-    const Matrix nowView = modelViewAt(*scene.camera, now);
-    const Matrix toNow = rigidInverse(nowView);
-    const Matrix startFromNow = product(modelViewAt(*scene.camera, start), toNow);
-    const Matrix endFromNow = product(modelViewAt(*scene.camera, end), toNow);
+    const Matrix4 toNow = rigidInverse(now);
+    const Matrix4 startFromNow = product(start, toNow);
+    const Matrix4 endFromNow = product(end, toNow);
 
     glBindFramebuffer(GL_FRAMEBUFFER, velocityFramebuffer);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glViewport(0, 0, frameWidth, frameHeight);
+    glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, velocityFarDistance, 0.0f);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     for (GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_ALPHA_TEST, GL_SCISSOR_TEST})
         glDisable(capability);
@@ -308,14 +287,12 @@ void VelocityBlur::drawVelocities(Scene& scene, const Angles& now, const Angles&
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    scene.setPerspective();
-    glLoadMatrixf(nowView.data());
 
     glUseProgram(velocityProgram);
     glUniformMatrix4fv(glGetUniformLocation(velocityProgram, "startFromNow"), 1, GL_FALSE, startFromNow.data());
     glUniformMatrix4fv(glGetUniformLocation(velocityProgram, "endFromNow"), 1, GL_FALSE, endFromNow.data());
     glUniform1f(glGetUniformLocation(velocityProgram, "radius"), static_cast<float>(tileSize));
-    scene.model->drawModel(true);
+    drawModel();
     glUseProgram(0);
 
     glMatrixMode(GL_PROJECTION);
@@ -326,21 +303,21 @@ void VelocityBlur::drawVelocities(Scene& scene, const Angles& now, const Angles&
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void VelocityBlur::loadColour(const Picture& frame)
+void VelocityBlur::loadColour(const std::vector<uint8_t>& frame)
 {
-    std::vector<uint8_t> rgba(static_cast<size_t>(frameWidth) * frameHeight * 4, 0);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0);
     for (size_t pixel = 0; pixel * 3 < frame.size() && pixel * 4 < rgba.size(); ++pixel)
         for (size_t channel = 0; channel < 3; ++channel)
             rgba[pixel * 4 + channel] = frame[pixel * 3 + channel];
     glPushAttrib(GL_TEXTURE_BIT);
     glBindTexture(GL_TEXTURE_2D, colourTexture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glPopAttrib();
 }
 
 void VelocityBlur::loadVelocities(const std::vector<VelocityPixel>& frame)
 {
-    std::vector<float> rgba(static_cast<size_t>(frameWidth) * frameHeight * 4, 0.0f);
+    std::vector<float> rgba(static_cast<size_t>(width) * height * 4, 0.0f);
     for (size_t pixel = 0; pixel < frame.size() && pixel * 4 < rgba.size(); ++pixel) {
         rgba[pixel * 4] = frame[pixel].x;
         rgba[pixel * 4 + 1] = frame[pixel].y;
@@ -348,16 +325,16 @@ void VelocityBlur::loadVelocities(const std::vector<VelocityPixel>& frame)
     }
     glPushAttrib(GL_TEXTURE_BIT);
     glBindTexture(GL_TEXTURE_2D, velocityTexture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameWidth, frameHeight, GL_RGBA, GL_FLOAT, rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_FLOAT, rgba.data());
     glPopAttrib();
 }
 
 std::vector<VelocityPixel> VelocityBlur::readVelocities() const
 {
-    std::vector<float> rgba(static_cast<size_t>(frameWidth) * frameHeight * 4);
+    std::vector<float> rgba(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, velocityFramebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_FLOAT, rgba.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     std::vector<VelocityPixel> frame(rgba.size() / 4);
     for (size_t pixel = 0; pixel < frame.size(); ++pixel)
@@ -368,8 +345,8 @@ std::vector<VelocityPixel> VelocityBlur::readVelocities() const
 void VelocityBlur::reconstruct(const VelocityBlurSetting& setting)
 {
     makeTiles(setting.tileSize);
-    const int across = tilesAcross(frameWidth, setting.tileSize);
-    const int down = tilesAcross(frameHeight, setting.tileSize);
+    const int across = tilesAcross(width, setting.tileSize);
+    const int down = tilesAcross(height, setting.tileSize);
     glBindFramebuffer(GL_FRAMEBUFFER, tileMaxFramebuffer);
     drawPass(tileMaxProgram, {velocityTexture}, across, down, false);
     // A smear behind its pixel reaches a whole motion, up to two tiles.
@@ -380,7 +357,7 @@ void VelocityBlur::reconstruct(const VelocityBlurSetting& setting)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     setUniform(gatherProgram, "samples", setting.samples);
     setUniform(gatherProgram, "behind", behind ? 1.0f : 0.0f);
-    drawPass(gatherProgram, {colourTexture, velocityTexture, neighbourMaxTexture}, frameWidth, frameHeight, false);
+    drawPass(gatherProgram, {colourTexture, velocityTexture, neighbourMaxTexture}, width, height, false);
 }
 
 double renderingAge(const VelocityBlurSetting& setting, double exposure)
@@ -388,19 +365,24 @@ double renderingAge(const VelocityBlurSetting& setting, double exposure)
     return setting.shutter == Shutter::EndsAtRendering ? 0.0 : exposure / 2.0;
 }
 
-AccumulationTimes renderVelocityBlur(LabScene& lab, VelocityBlur& blur, const Motion& motion, double from,
-                                     double exposure, const VelocityBlurSetting& setting)
+std::string VelocityBlurTechnique::create(int width, int height)
 {
-    AccumulationTimes times;
-    const Angles now = anglesAt(motion, from + renderingAge(setting, exposure));
-    Clock::time_point begin = Clock::now();
-    lab.drawStill(now);
+    const std::string lacks = blur.create(width, height);
+    ready = lacks.empty();
+    return lacks;
+}
+
+void VelocityBlurTechnique::draw(const TechniqueFrame& frame)
+{
+    drawRendering(frame, 0.0);
+    if (!ready)
+        return;
+    const TechniqueControls& controls = frame.controls;
+    const VelocityBlurSetting setting{std::max(controls.taps, 1), std::max(controls.tileSize, 1),
+                                      Shutter::EndsAtRendering};
+    const Matrix4 now = frame.modelViewAt(0.0);
     blur.takeColour();
-    blur.drawVelocities(lab.scene(), now, anglesAt(motion, from + exposure), anglesAt(motion, from),
-                        setting.tileSize);
-    times.renderings = secondsToFinish(begin);
-    begin = Clock::now();
+    blur.drawVelocities([&frame] { frame.drawModelAt(0.0); }, now,
+                        frame.modelViewAt(std::max(controls.exposure, 0.0)), now, setting.tileSize);
     blur.reconstruct(setting);
-    times.summing = secondsToFinish(begin);
-    return times;
 }

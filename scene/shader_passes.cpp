@@ -1,7 +1,7 @@
 // Before any header that brings the system's GL 1.1 declarations.
 #include "platform/gl2.h"
 
-#include "lab/gl_passes.h"
+#include "scene/shader_passes.h"
 
 namespace {
 

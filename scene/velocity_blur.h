@@ -1,12 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "lab/accumulation.h"
-#include "lab/lab_scene.h"
-#include "lab/motion.h"
-#include "lab/picture.h"
+#include "scene/technique.h"
 
 // Post-process velocity blur as real-time engines do it, after McGuire,
 // Hennessy, Bukowski and Osman, "A Reconstruction Filter for Plausible
@@ -17,7 +16,7 @@
 // neighbourhood's velocity, each weighted by depth and by how far each
 // pixel's own motion reaches. The gather averages linear light (the
 // framebuffer's values taken as sRGB), as an engine blurs before it maps
-// tones for the display. Needs the lab's shader passes (gl_passes.h).
+// tones for the display. Needs the shader passes (shader_passes.h).
 // Where the one rendering lies in the exposure: at its middle, each pixel
 // smeared both ways (the paper's filter), or at its end, the frame's own
 // time, each pixel smeared back along the way it came.
@@ -53,25 +52,33 @@ public:
     VelocityBlur& operator=(const VelocityBlur&) = delete;
     ~VelocityBlur();
 
-    // Makes its buffers and shaders for frames of the window's size; returns
-    // what the context lacks, empty when they are ready.
-    std::string create();
+    // Makes its buffers and shaders for frames of `width` x `height` pixels
+    // from the back buffer's lower left, again for a new size; returns what
+    // the context lacks, empty when they are ready.
+    std::string create(int width, int height);
 
     // The back buffer, as drawn so far, as the colour to blur.
     void takeColour();
-    // Velocities of the model as `scene` draws it at the angles `now`, for a
-    // motion from the angles `start` to `end`, clamped to `tileSize` pixels.
-    void drawVelocities(Scene& scene, const Angles& now, const Angles& start, const Angles& end, int tileSize);
+    // Velocities of the model as `drawModel` draws it, its projection and
+    // the model-view `now` loaded, for a motion from the model-view `start`
+    // to `end` (each a rotation and a translation, as a camera and a turn
+    // make), clamped to `tileSize` pixels.
+    void drawVelocities(const std::function<void()>& drawModel, const Matrix4& now, const Matrix4& start,
+                        const Matrix4& end, int tileSize);
     // A colour (RGB, the whole frame, bottom row first) and velocities of
     // one's own, for synthetic cases.
-    void loadColour(const Picture& frame);
+    void loadColour(const std::vector<uint8_t>& frame);
     void loadVelocities(const std::vector<VelocityPixel>& frame);
     std::vector<VelocityPixel> readVelocities() const;
     // The three passes; the blurred frame into the back buffer.
     void reconstruct(const VelocityBlurSetting& setting);
 
 private:
+    void release();
     void makeTiles(int tileSize);
+
+    int width = 0;
+    int height = 0;
 
     // GL names; 0 for none.
     unsigned colourTexture = 0;
@@ -95,10 +102,21 @@ private:
 // exposure ends at the rendering.
 double renderingAge(const VelocityBlurSetting& setting, double exposure);
 
-// The frame of the exposure from `from` to `from + exposure` seconds before
-// the lab's last frame: the model rendered on black at renderingAge after
-// `from`, its velocities from its angles at the exposure's start and end,
-// blurred into the back buffer. Renderings: the rendering and its
-// velocities; summing: the three passes.
-AccumulationTimes renderVelocityBlur(LabScene& lab, VelocityBlur& blur, const Motion& motion, double from,
-                                     double exposure, const VelocityBlurSetting& setting);
+// Velocity blur as the program shows it, as real-time engines do: the one
+// rendering at the frame's own time, each pixel's motion from its place
+// `controls.exposure` seconds before (modelViewAt) to its place now, the
+// gather behind it (Shutter::EndsAtRendering) with `controls.taps` taps
+// over tiles of `controls.tileSize` pixels.
+class VelocityBlurTechnique final : public Technique {
+public:
+    std::string create(int width, int height) override;
+    void restart() override {}
+    void draw(const TechniqueFrame& frame) override;
+
+    // The buffers of the last frame, its velocities among them.
+    const VelocityBlur& buffers() const { return blur; }
+
+private:
+    VelocityBlur blur;
+    bool ready = false;
+};
