@@ -13,7 +13,7 @@
 // each added with an equal share of `scale`. The classic paths sum in the
 // context's accumulation buffer (glAccum) or, where it has none that adds
 // exactly, on the CPU from the read-back renderings, the sum drawn back;
-// framebuffer_accumulation.h sums in framebuffer objects.
+// scene/float_accumulation.h sums in framebuffer objects.
 
 // Seconds of a frame's renderings and of its summing, each up to the end of
 // the GPU's work.

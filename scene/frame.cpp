@@ -4,6 +4,7 @@
 #include "platform/virtual_keys.h"
 #include "records/blur_state.h"
 #include "records/key_table.h"
+#include "records/second_set.h"
 #include "scene/frame_controls.h"
 
 // One frame: the keys, the rotation, the 3D view, the blur technique of the
@@ -12,6 +13,7 @@
 
 void Scene::drawFrame()
 {
+    ++frameCount;
     applyLanguageKeys();
     applyRotationSpeedKeys(fps);
     // The camera's update below clears R after resetting its pose.
@@ -20,6 +22,9 @@ void Scene::drawFrame()
     applyWireframeKey();
     applyTextureSizeKeys();
 
+    // R puts the camera back too: the second set's motion does not reach
+    // across the jump.
+    const bool poseReset = keyTable[vk::letter('R')];
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     setPerspective();
@@ -28,8 +33,12 @@ void Scene::drawFrame()
     applyLightingKey();
     applyBlurRateKeys(blurFps);
     applyBlurModeKey();
+    applySecondSetKey(secondSetTable.size());
 
-    if (blurState.mode == BlurMode::MultiPass)
+    if (secondSet.active) {
+        applyTechniqueControlKeys();
+        drawSecondSet(poseReset);
+    } else if (blurState.mode == BlurMode::MultiPass)
         drawMultiPass();
     else
         drawTextureFeedback();

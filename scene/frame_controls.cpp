@@ -1,8 +1,12 @@
 #include "scene/frame_controls.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/virtual_keys.h"
 #include "records/blur_state.h"
 #include "records/key_table.h"
+#include "records/second_set.h"
 #include "records/settings.h"
 
 namespace {
@@ -45,6 +49,20 @@ BlurMode nextBlurMode(BlurMode mode)
         break;
     }
     return BlurMode::Texture;
+}
+
+// The shutter speeds a camera offers, a stop apart (each nearly double the one
+// before, rounded as cameras mark them).
+constexpr std::array<double, 9> exposureStops = {1.0 / 500.0, 1.0 / 250.0, 1.0 / 125.0, 1.0 / 60.0, 1.0 / 30.0,
+                                                 1.0 / 15.0,  1.0 / 8.0,   1.0 / 4.0,   1.0 / 2.0};
+
+// -1 for the lower key, +1 for the higher, 0 for neither or both; each
+// taken, so a held key acts at the keyboard's repeat rate.
+int takeKeyPair(int lowerKey, int higherKey)
+{
+    const bool lower = takeKey(lowerKey);
+    const bool higher = takeKey(higherKey);
+    return (higher ? 1 : 0) - (lower ? 1 : 0);
 }
 
 } // namespace
@@ -110,8 +128,68 @@ void applyBlurRateKeys(float& blurFps)
 
 void applyBlurModeKey()
 {
-    if (takeKey(vk::Space))
+    if (!takeKey(vk::Space))
+        return;
+    if (secondSet.active)
+        secondSet.active = false;
+    else
         blurState.mode = nextBlurMode(blurState.mode);
+}
+
+void applySecondSetKey(size_t techniqueCount)
+{
+    if (!takeKey(vk::letter('B')) || techniqueCount == 0)
+        return;
+    if (!secondSet.active) {
+        secondSet.active = true;
+        secondSet.technique = 0;
+    } else {
+        secondSet.technique = static_cast<int32_t>((static_cast<size_t>(secondSet.technique) + 1) % techniqueCount);
+    }
+}
+
+void applyTechniqueControlKeys()
+{
+    TechniqueControls& controls = secondSet.controls;
+    if (const int direction = takeKeyPair(vk::letter('J'), vk::letter('K')))
+        controls.exposure = stepExposure(controls.exposure, direction);
+    if (const int direction = takeKeyPair(vk::letter('N'), vk::letter('M'))) {
+        controls.renderings = stepRenderings(controls.renderings, direction);
+        controls.taps = stepTaps(controls.taps, direction);
+    }
+    if (const int direction = takeKeyPair(vk::letter('I'), vk::letter('O')))
+        controls.tileSize = stepTileSize(controls.tileSize, direction);
+}
+
+double stepExposure(double seconds, int direction)
+{
+    // Within a part in a million of a stop counts as on it, so a stop reached
+    // by arithmetic elsewhere is not skipped.
+    constexpr double onStop = 1e-6;
+    if (direction > 0) {
+        const auto next = std::find_if(exposureStops.begin(), exposureStops.end(),
+                                       [&](double stop) { return stop > seconds * (1.0 + onStop); });
+        return next == exposureStops.end() ? exposureStops.back() : *next;
+    }
+    const auto next = std::find_if(exposureStops.rbegin(), exposureStops.rend(),
+                                   [&](double stop) { return stop < seconds * (1.0 - onStop); });
+    return next == exposureStops.rend() ? exposureStops.front() : *next;
+}
+
+int stepRenderings(int renderings, int direction) { return std::clamp(renderings + direction, 1, 32); }
+
+int stepTaps(int taps, int direction)
+{
+    // An even count (set elsewhere) steps to the odd one on its way.
+    const int step = taps % 2 == 0 ? direction : 2 * direction;
+    return std::clamp(taps + step, 3, 31);
+}
+
+int stepTileSize(int pixels, int direction)
+{
+    // Off the grid of 5, the step lands on it.
+    const int onGrid = direction > 0 ? (pixels / 5 + 1) * 5 : (pixels + 4) / 5 * 5 - 5;
+    return std::clamp(onGrid, 5, 40);
 }
 
 void countFrame(float seconds, float& fps, float& fpsTime, float& fpsFrames, float& shownFps)

@@ -114,8 +114,9 @@ std::string FrameHistory::create(double seconds, int capacity, int newWidth, int
         return lacks;
     contextHasPasses = true;
     exposure = seconds;
-    width = newWidth;
-    height = newHeight;
+    // A minimised window has no height; its viewport is a pixel high.
+    width = std::max(newWidth, 1);
+    height = std::max(newHeight, 1);
     ring.assign(static_cast<size_t>(std::max(capacity, 2)), {});
     for (Entry& frame : ring)
         frame.texture = passTexture(width, height, GL_RGBA8, GL_UNSIGNED_BYTE);

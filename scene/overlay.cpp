@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "platform/gl.h"
+#include "platform/gl2_lacks.h"
 #include "platform/virtual_keys.h"
 #include "records/blur_mode_names.h"
 #include "records/blur_state.h"
 #include "records/key_table.h"
+#include "records/second_set.h"
 #include "records/settings.h"
 #include "scene/format_number.h"
 
@@ -37,6 +39,8 @@ const HelpLine helpLines[] = {
      "Ghosttrail - tri sposoby rozmazania pohybu vedla seba"},
     {5, 10, plainGlyphs, "Controls:", "Pouzivane klavesy:"},
     {6, 15, boldGlyphs, "space - change way to create blur", "medzernik - meni sposob vytvaranie rozmazania"},
+    {7, 15, boldGlyphs, "B - the second set: blur as a camera makes it",
+     "B - druha sada: rozmazanie ako z fotoaparatu"},
     {8, 12, boldGlyphs, "Ghosttrail with rendering to texture:", "Ghosttrail pomocou kreslenia do textury:"},
     {9, 15, boldGlyphs, "+ on numeric. - increase fps ghosttrail", "+ na numer. - zvecsuje fps ghosttrail"},
     {10, 15, boldGlyphs, "- on numeric. - decrease fps ghosttrail", "- na numer. - zmensuje fps ghosttrail"},
@@ -61,6 +65,33 @@ const HelpLine helpLines[] = {
     {30, 15, boldGlyphs, "3. row - size of texture", "3. riadok - velkost textury"},
     {31, 15, boldGlyphs, "H - help", "H - help"},
 };
+
+// The second set's page: the lines above whose rows this tells apart, and
+// these in place of the others.
+bool sharedWithSecondSet(int32_t row)
+{
+    return row <= 5 || row == 21 || row == 22 || row == 25 || row == 26 || row == 31;
+}
+
+const HelpLine secondSetHelpLines[] = {
+    {6, 15, boldGlyphs, "B - next technique of the second set", "B - dalsia technika druhej sady"},
+    {7, 15, boldGlyphs, "space - back to the first three ways", "medzernik - spat k prvym trom sposobom"},
+    {8, 12, boldGlyphs, "Blur as a camera's shutter makes it:", "Rozmazanie ako pri uzaverke fotoaparatu:"},
+    {9, 15, boldGlyphs, "J - shorter exposure", "J - kratsia expozicia"},
+    {10, 15, boldGlyphs, "K - longer exposure", "K - dlhsia expozicia"},
+    {11, 15, boldGlyphs, "M - more renderings, more taps", "M - viac kresleni, viac vzoriek"},
+    {12, 15, boldGlyphs, "N - fewer renderings, fewer taps", "N - menej kresleni, menej vzoriek"},
+    {13, 15, boldGlyphs, "I - smaller tiles of velocity blur", "I - mensie dlazdice rozmazania podla rychlosti"},
+    {14, 15, boldGlyphs, "O - larger tiles of velocity blur", "O - vacsie dlazdice rozmazania podla rychlosti"},
+    {28, 15, boldGlyphs, "1. row - FPS", "1. riadok - FPS"},
+    {29, 15, boldGlyphs, "2. row - exposure, renderings or taps and tiles",
+     "2. riadok - expozicia, kreslenia alebo vzorky a dlazdice"},
+    {30, 15, boldGlyphs, "3. row - GPU time of the technique's own work",
+     "3. riadok - cas GPU vlastnej prace techniky"},
+};
+
+// The longest text a status row holds at column 0 at full width.
+constexpr size_t statusRowColumns = 72;
 
 const char* modeLabel(BlurMode mode)
 {
@@ -92,6 +123,10 @@ void drawHelpPanel()
 
 void Scene::drawStatusRows()
 {
+    if (secondSet.active && !secondSetTable.empty()) {
+        drawSecondSetRows();
+        return;
+    }
     formatNumber4(shownFps, text);
     font->printText(0, 0, text, plainGlyphs);
     formatNumber4(blurFps, text);
@@ -116,10 +151,51 @@ void Scene::drawStatusRows()
     font->printText(40, 0, modeLabel(blurState.mode), boldGlyphs);
 }
 
+void Scene::drawSecondSetRows()
+{
+    const bool english = settings.english;
+    formatNumber4(shownFps, text);
+    font->printText(0, 0, text, plainGlyphs);
+    const TechniqueEntry& entry = secondSetTable[static_cast<size_t>(secondSet.technique)];
+    font->printText(40, 0, english ? entry.english : entry.slovak, boldGlyphs);
+
+    const LiveTechnique& live = liveTechniques[static_cast<size_t>(secondSet.technique)];
+    if (!live.lacks.empty()) {
+        font->printText(0, 1, english ? "not available, the GL lacks:" : "nedostupne, GL nema:", plainGlyphs);
+        const char* reason = english ? live.lacks.c_str() : slovakLack(live.lacks);
+        // A long reason is narrowed to the width of the screen.
+        const size_t length = std::strlen(reason);
+        if (length > statusRowColumns)
+            font->printTextScaled(0, 2, reason, plainGlyphs,
+                                  static_cast<float>(statusRowColumns) / static_cast<float>(length), 1.0f);
+        else
+            font->printText(0, 2, reason, plainGlyphs);
+        return;
+    }
+
+    char number[12];
+    const TechniqueControls& controls = secondSet.controls;
+    formatNumber4(controls.exposure * 1000.0, number);
+    std::snprintf(text, sizeof text, "%s %s ms", english ? "exposure" : "expozicia", number);
+    font->printText(0, 1, text, plainGlyphs);
+    // Each technique's own settings, by the name the lab knows it by.
+    if (std::strcmp(entry.id, "float-accumulation") == 0) {
+        std::snprintf(text, sizeof text, "%s %d", english ? "renderings" : "kreslenia", controls.renderings);
+        font->printText(20, 1, text, plainGlyphs);
+    } else if (std::strcmp(entry.id, "velocity-blur") == 0) {
+        std::snprintf(text, sizeof text, english ? "taps %d, tiles %d px" : "vzorky %d, dlazdice %d px", controls.taps,
+                      controls.tileSize);
+        font->printText(20, 1, text, plainGlyphs);
+    }
+    formatNumber4(static_cast<double>(secondSet.gpuTime) * 1000.0, number);
+    std::snprintf(text, sizeof text, "GPU %s ms", number);
+    font->printText(0, 2, text, plainGlyphs);
+}
+
 void Scene::drawHelp()
 {
     drawHelpPanel();
-    for (const HelpLine& line : helpLines) {
+    const auto print = [this](const HelpLine& line) {
         const char* words = settings.english ? line.english : line.slovak;
         if (line.row == creditRow)
             glColor3f(0.9f, 0.9f, 1.0f);
@@ -129,5 +205,12 @@ void Scene::drawHelp()
             font->printText(line.column, line.row, words, line.glyphSet);
         if (line.row == creditRow)
             glColor3f(1.0f, 1.0f, 1.0f);
-    }
+    };
+    const bool secondPage = secondSet.active && !secondSetTable.empty();
+    for (const HelpLine& line : helpLines)
+        if (!secondPage || sharedWithSecondSet(line.row))
+            print(line);
+    if (secondPage)
+        for (const HelpLine& line : secondSetHelpLines)
+            print(line);
 }

@@ -7,6 +7,7 @@
 #include "records/error_flag.h"
 #include "records/render_window.h"
 #include "records/settings.h"
+#include "scene/fixed_light.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ Scene::Scene()
 
 Scene::~Scene()
 {
+    liveTechniques.clear();
     font.reset();
     camera.reset();
     model.reset();
@@ -67,21 +69,16 @@ void Scene::initGL()
 
     // Light 0 shines along the view and, given while the model-view matrix
     // is the identity, stays fixed to the viewer whatever the camera does.
-    static const GLfloat modelAmbient[4] = {0.2f, 0.2f, 0.2f, 0.0f};
-    static const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    static const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     static const GLfloat alongView[4] = {0.0f, 0.0f, 1.0f, 0.0f};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, none);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, fixedLight::modelAmbient);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, fixedLight::none);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, fixedLight::white);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, fixedLight::none);
     glLightfv(GL_LIGHT0, GL_POSITION, alongView);
     glEnable(GL_LIGHT0);
 
-    static const GLfloat material[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    static const GLfloat specular[4] = {0.9f, 0.9f, 0.9f, 1.0f};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, material);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, fixedLight::material);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, fixedLight::specular);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 128.0f);
 
     glColor3f(1.0f, 1.0f, 1.0f);

@@ -2,8 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "model/model.h"
+#include "scene/frame_motion.h"
+#include "scene/technique.h"
 #include "support/bitmap_font.h"
 #include "support/camera.h"
 #include "support/stopwatch.h"
@@ -78,6 +83,31 @@ public:
     // Updates of the blur texture since the scene was built; read by the lab.
     uint32_t blurTextureUpdates = 0;
 
+    // The second set's techniques, in the order B cycles them (a test may
+    // hand in its own), each made when B first picks it.
+    std::span<const TechniqueEntry> secondSetTable = techniqueTable();
+    struct LiveTechnique {
+        std::unique_ptr<Technique> technique;
+        // What create said the context lacks; empty while it draws.
+        std::string lacks;
+        // The client size it was made for.
+        int32_t width = 0;
+        int32_t height = 0;
+        // The frame it last drew, so a frame after a gap starts it afresh.
+        uint64_t lastFrame = 0;
+    };
+    std::vector<LiveTechnique> liveTechniques;
+    // Frames since the scene was built, this one included.
+    uint64_t frameCount = 0;
+    // The camera and the rotation of this frame and the camera of the one
+    // before, for the second set's moments.
+    FrameMotion motion;
+    // Times the second set's own work, as copyTimer the copy.
+    Stopwatch techniqueTimer;
+    // Model-views and drawings at a moment of this frame, for the technique.
+    Matrix4 modelViewAtAge(double age) const;
+    void drawModelAtAge(double age);
+
 private:
     void createPlaceholderTexture();
 
@@ -95,4 +125,10 @@ private:
     void copyIntoBlurTexture();
     // Mode 2: the model drawn at its earlier rotations, weighted by age.
     void drawMultiPass();
+
+    // The second set: the chosen technique, made or made again for the
+    // client size, started afresh after a gap, drawn and timed.
+    void drawSecondSet(bool poseReset);
+    LiveTechnique& liveTechnique(int32_t index);
+    void drawSecondSetRows();
 };

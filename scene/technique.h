@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "records/technique_controls.h"
+
 // The blur techniques beyond the seed's three (float accumulation, velocity
 // blur, frame history): each one unit behind this interface, made in the
 // current context, drawn each frame into the back buffer, made again for a
@@ -15,17 +17,6 @@
 
 // Column-major, as GL keeps its matrices.
 using Matrix4 = std::array<float, 16>;
-
-// What the user sets: one record for every technique, each reading its part.
-struct TechniqueControls {
-    // Seconds the shutter is open, ending at the frame.
-    double exposure = 1.0 / 30.0;
-    // Renderings of the float sum over the exposure.
-    int renderings = 4;
-    // Taps of velocity blur's gather (odd) and the side of its tiles in pixels.
-    int taps = 15;
-    int tileSize = 20;
-};
 
 // One frame as a technique sees it.
 struct TechniqueFrame {

@@ -290,6 +290,11 @@ static void applyPixelFormat(const GLWindowRequest& request)
 {
     const int channelBits = request.colorBits <= 16 ? 5 : 8;
     SDL_GL_ResetAttributes();
+    // Any GL from 1.1 up: SDL asks for 2.1 unless told, and a context below
+    // that would never be made, where the seed's techniques need only 1.1
+    // and the others say what they lack.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits);

@@ -4,6 +4,7 @@
 #include "records/error_flag.h"
 #include "records/key_table.h"
 #include "records/render_window.h"
+#include "records/second_set.h"
 #include "records/settings.h"
 
 // The program-wide records as the program starts with them.
@@ -14,5 +15,6 @@ inline void resetProgramRecords()
     keyEvents = KeyEvents{};
     blurState = BlurState{};
     renderWindow = RenderWindow{};
+    secondSet = SecondSet{};
     errorFlag = false;
 }

@@ -1,8 +1,9 @@
 // The lab on small cases: its references' weights, light and frame ages on
 // synthetic stills, its scores, and in a real 800 x 600 window on the
-// shipped model its stills, repeatability, framebuffer sums and velocity
-// blur (also on synthetic pictures and velocities). The lab's whole runs, with
-// and without motion, are checked by quick_run_test.sh.
+// shipped model its stills, repeatability, the sharp frame as a float sum
+// and velocity blur's velocities; the units themselves are tested in
+// tests/scene. The lab's whole runs, with and without motion, are checked
+// by quick_run_test.sh.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -350,49 +351,6 @@ TEST_F(LabFrames, TwoRunsGiveTheSamePictures)
     EXPECT_EQ(first[0].fine, second[0].fine);
 }
 
-// Summed in float, N copies of one rendering give that rendering back to
-// the level: decoded, shared, added and encoded once. The model's stills
-// drawn into the rendering texture are the stills of the window.
-TEST_F(LabFrames, FloatSumOfIdenticalRenderingsIsThatRendering)
-{
-    ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
-    FramebufferAccumulator framebuffers;
-    ASSERT_EQ(framebuffers.create(frameWidth, frameHeight), "");
-    const Motion motion = turning(0.0, 30.0, 60.0);
-    const Picture still = stillAt(motion, 0.5);
-    for (int renderings : {3, 8, 64}) {
-        framebuffers.accumulate(FramebufferSum::FloatLight, std::vector<double>(static_cast<size_t>(renderings), 0.5),
-                                1.0, [this, &motion](double age) { lab.drawStill(anglesAt(motion, age)); });
-        EXPECT_TRUE(readComparedPicture() == still) << renderings << " renderings";
-    }
-}
-
-// Two flat greys: summed in float their mean in light, encoded once;
-// blended in 8 bits the mean of their values, each half rounded to a level.
-TEST_F(LabFrames, FlatGreysSumToTheirMeanInLightOrInDisplayValues)
-{
-    FramebufferAccumulator framebuffers;
-    ASSERT_EQ(framebuffers.create(frameWidth, frameHeight), "");
-    const uint8_t greys[][2] = {{0, 255}, {51, 204}, {10, 11}};
-    for (const auto& pair : greys) {
-        const auto flat = [&pair](double age) {
-            const float grey = pair[age == 0.0 ? 0 : 1] / 255.0f;
-            glClearColor(grey, grey, grey, 0.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        };
-        const std::string name = std::to_string(pair[0]) + " and " + std::to_string(pair[1]);
-        framebuffers.accumulate(FramebufferSum::FloatLight, {0.0, 1.0}, 1.0, flat);
-        const Picture inLight = readComparedPicture();
-        EXPECT_NEAR(inLight[0], displayValueOf((lightOf(pair[0]) + lightOf(pair[1])) / 2.0), 0.501) << name;
-        EXPECT_TRUE(std::all_of(inLight.begin(), inLight.end(), [&inLight](uint8_t v) { return v == inLight[0]; }));
-        framebuffers.accumulate(FramebufferSum::EightBitBlend, {0.0, 1.0}, 1.0, flat);
-        const Picture blended = readComparedPicture();
-        EXPECT_NEAR(blended[0], (pair[0] + pair[1]) / 2.0, 1.0) << name;
-        EXPECT_TRUE(std::all_of(blended.begin(), blended.end(), [&blended](uint8_t v) { return v == blended[0]; }));
-    }
-}
-
 // Without motion every velocity is zero and velocity blur gives back the
 // sharp frame, byte for byte.
 TEST_F(LabFrames, VelocityBlurWithoutMotionIsTheSharpFrame)
@@ -446,85 +404,6 @@ TEST_F(LabFrames, VelocitiesAreHalfTheChordOfEachPixelsArc)
     EXPECT_GT(covered, static_cast<size_t>(frameWidth * frameHeight / 20));
     EXPECT_LT(worstLength, 0.05 * tileSize);
     EXPECT_LT(worstAcross, 1.0 - std::cos(halfTurn) + 1e-3);
-}
-
-// The gather on synthetic pictures, each grey at one distance with one
-// velocity, in the paper's three cases: a surface moving as a whole blurs
-// both ways as far as it moves; a moving background blurs behind a still
-// foreground, which stays sharp; a moving foreground blurs over a still
-// background as far as it moves and no further. With the exposure ending
-// at the rendering, each smear lies behind: a step edge moving right
-// smears only to its left, a whole motion (twice the half motion) long,
-// and a moving square trails behind and fades at its front edge, never
-// beyond it.
-TEST_F(LabFrames, VelocityBlurGathersAsThePaperDescribes)
-{
-    VelocityBlur blur;
-    ASSERT_EQ(blur.create(frameWidth, frameHeight), "");
-    struct Layer {
-        uint8_t grey;
-        VelocityPixel velocity;
-    };
-    const VelocityPixel still{0.0f, 0.0f, 2.0f};
-    const VelocityPixel moving{8.0f, 0.0f, 2.0f};
-    const auto inSquare = [](int x, int y) { return x >= 300 && x < 500 && y >= 200 && y < 400; };
-    struct Case {
-        const char* name;
-        std::function<Layer(int x, int y)> layer;
-        // (x, y, lowest, highest) of the blurred frame's grey.
-        std::vector<std::array<int, 4>> expected;
-        Shutter shutter = Shutter::AroundRendering;
-    };
-    const auto whiteSquareOnBlack = [&](int x, int y) {
-        if (inSquare(x, y))
-            return Layer{255, {8.0f, 0.0f, 1.0f}};
-        return Layer{0, still};
-    };
-    const std::vector<Case> cases = {
-        {"black and white halves, moving",
-         [&](int x, int) { return Layer{static_cast<uint8_t>(x < 400 ? 0 : 255), moving}; },
-         {{390, 300, 0, 0}, {397, 300, 1, 254}, {403, 300, 1, 254}, {410, 300, 255, 255}, {398, 100, 1, 254}}},
-        {"a still grey square before moving stripes",
-         [&](int x, int y) {
-             if (inSquare(x, y))
-                 return Layer{128, {0.0f, 0.0f, 1.0f}};
-             return Layer{static_cast<uint8_t>(x / 2 % 2 ? 255 : 0), moving};
-         },
-         {{300, 300, 127, 129}, {499, 300, 127, 129}, {400, 300, 127, 129}, {100, 300, 163, 213},
-          {299, 300, 150, 255}, {500, 300, 150, 255}}},
-        {"a moving white square before a still black ground", whiteSquareOnBlack,
-         {{400, 300, 255, 255}, {296, 300, 1, 254}, {302, 300, 1, 254}, {503, 300, 1, 254}, {288, 300, 0, 0},
-          {512, 300, 0, 0}, {400, 410, 0, 0}}},
-        {"white and black halves moving right, ending at the frame",
-         [&](int x, int) { return Layer{static_cast<uint8_t>(x < 400 ? 255 : 0), moving}; },
-         {{375, 300, 255, 255}, {387, 300, 1, 254}, {397, 300, 1, 254}, {401, 300, 0, 0}, {410, 300, 0, 0}},
-         Shutter::EndsAtRendering},
-        {"a moving white square before a still black ground, ending at the frame", whiteSquareOnBlack,
-         {{400, 300, 255, 255}, {290, 300, 1, 254}, {297, 300, 1, 254}, {495, 300, 1, 254}, {502, 300, 0, 0},
-          {280, 300, 0, 0}, {400, 410, 0, 0}},
-         Shutter::EndsAtRendering},
-    };
-    for (const Case& c : cases) {
-        Picture colour(static_cast<size_t>(frameWidth) * frameHeight * 3);
-        std::vector<VelocityPixel> velocities(static_cast<size_t>(frameWidth) * frameHeight);
-        for (int y = 0; y < frameHeight; ++y) {
-            for (int x = 0; x < frameWidth; ++x) {
-                const size_t pixel = static_cast<size_t>(y) * frameWidth + static_cast<size_t>(x);
-                const Layer layer = c.layer(x, y);
-                std::fill_n(colour.begin() + static_cast<std::ptrdiff_t>(3 * pixel), 3, layer.grey);
-                velocities[pixel] = layer.velocity;
-            }
-        }
-        blur.loadColour(colour);
-        blur.loadVelocities(velocities);
-        blur.reconstruct({15, 20, c.shutter});
-        const Picture blurred = readComparedPicture(frameHeight);
-        for (const auto& [x, y, lowest, highest] : c.expected) {
-            const int grey = blurred[3 * (static_cast<size_t>(y) * frameWidth + static_cast<size_t>(x))];
-            EXPECT_TRUE(grey >= lowest && grey <= highest)
-                << c.name << ": at (" << x << ", " << y << ") " << grey << ", not " << lowest << " to " << highest;
-        }
-    }
 }
 
 } // namespace

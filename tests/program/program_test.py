@@ -26,8 +26,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 from x_proxy import x_proxy  # noqa: E402
 from harness import (HarnessError, Screen, brightness, check_blue, check_dark, check_differ, check_lit,  # noqa: E402
-                     check_no_blue, check_same, check_shaded, check_sharper, check_sparser, looks_same, running,
-                     scratch_folder, share_above, wait_for, write_settings)
+                     check_no_blue, check_same, check_shaded, check_sharper, check_sparser, drawn_share, looks_same,
+                     running, scratch_folder, share_above, wait_for, write_settings)
 
 # Filled from the command line.
 options = argparse.Namespace()
@@ -102,6 +102,20 @@ class ProgramTest(unittest.TestCase):
         with open(path, "w") as file:
             file.write(suppressions)
         return {"LSAN_OPTIONS": f"suppressions={path}:print_suppressions=0"}
+
+    def check_fills(self, picture):
+        """The status rows along the window's top edge, the model at its
+        middle, whatever the window's size."""
+        width, height = picture.size
+        # The status rows' first row of text, over the configured text space
+        # stretched across the window.
+        band = picture.crop((0, 0, width * 440 // 800, height * 16 // 600))
+        self.assertGreater(share_above(brightness(band), harness.DRAWN), 0.01, "no status row at the top edge")
+        below = brightness(picture.crop((0, height * 48 // 600, width, height)))
+        left, top, right, bottom = below.point(lambda value: 255 if value > harness.DRAWN else 0).getbbox()
+        middle = ((left + right) / 2 / width, (top + bottom + 2 * height * 48 // 600) / 2 / height)
+        self.assertAlmostEqual(middle[0], 0.5, delta=0.1, msg=f"the model's middle, across: {middle}")
+        self.assertAlmostEqual(middle[1], 0.5, delta=0.1, msg=f"the model's middle, down: {middle}")
 
     def stop_turning(self, program):
         """A with D and X with E stop the turning. Both keys of a pair cannot
@@ -338,18 +352,6 @@ class ResizedWindowIsFilled(ProgramTest):
     """A window resized from outside, smaller and larger than configured,
     shows its picture over the whole client area in each of the three
     modes: the status rows along its top edge, the model at its middle."""
-
-    def check_fills(self, picture):
-        width, height = picture.size
-        # The status rows' first row of text, over the configured text space
-        # stretched across the window.
-        band = picture.crop((0, 0, width * 440 // 800, height * 16 // 600))
-        self.assertGreater(share_above(brightness(band), harness.DRAWN), 0.01, "no status row at the top edge")
-        below = brightness(picture.crop((0, height * 48 // 600, width, height)))
-        left, top, right, bottom = below.point(lambda value: 255 if value > harness.DRAWN else 0).getbbox()
-        middle = ((left + right) / 2 / width, (top + bottom + 2 * height * 48 // 600) / 2 / height)
-        self.assertAlmostEqual(middle[0], 0.5, delta=0.1, msg=f"the model's middle, across: {middle}")
-        self.assertAlmostEqual(middle[1], 0.5, delta=0.1, msg=f"the model's middle, down: {middle}")
 
     def test_resizes(self):
         program = self.start(self.scratch())
@@ -863,6 +865,116 @@ class LostDisplayEndsWithALine(ProgramTest):
 # weston's X11 backend, an 800 x 600 output in a window at the screen's
 # corner: the program's window of the settings' size fills it.
 WESTON_ON_THE_SCREEN = ("--backend=x11-backend.so", "--width=800", "--height=600", "--use-pixman")
+
+
+class SecondSetLive(ProgramTest):
+    """B through the second set while the model spins fast about the view's
+    axis: each technique named in the label, round to the first again; at
+    the shortest exposure the picture is sharp, at the longest smeared
+    around the turn, in the places the model passes and nowhere else, and
+    J / K between them shorten and lengthen the smear; after F1 and after
+    resizes it still smears."""
+
+    def test_second_set(self):
+        program = self.start(self.scratch())
+        program.focus()
+        # E held speeds the turn about z up by 30 degrees a second each second.
+        program.hold(2, "e")
+        seed = program.capture("seed")
+        techniques = [program.capture_after("b", name, 0.3) for name in ("float_sum", "velocity_blur", "history")]
+        check_lit("label", *techniques)
+        check_lit("status", *techniques)
+        for before, after in zip([seed] + techniques, techniques):
+            check_differ("label", before, after)
+        # Its own work's time in row 2, short, where a lack would be said at length.
+        check_dark("reason", *techniques)
+        float_sum = program.capture_after("b", "float_sum_again", 0.3)
+        check_same("label", techniques[0], float_sum)
+        # Renderings close enough together to smear, not to stand apart.
+        for _ in range(12):
+            program.press("m")
+
+        def at_exposure(key, presses, name):
+            for _ in range(presses):
+                program.press(key)
+            return program.capture(name)
+        sharp = at_exposure("j", 5, "sharp")
+        longest = at_exposure("k", 8, "longest")
+        middle = at_exposure("j", 2, "middle")
+        check_sharper(sharp, longest)
+        check_differ("picture", sharp, longest)
+        # Around the model, never reached by it, the picture stays black.
+        check_dark("corners", sharp, middle, longest)
+        smears = [drawn_share("picture", capture) for capture in (sharp, middle, longest)]
+        self.assertLess(smears[0] * 1.05, smears[1], f"the smear's share of the picture: {smears}")
+        self.assertLess(smears[1] * 1.05, smears[2], f"the smear's share of the picture: {smears}")
+        longest = at_exposure("k", 2, "longest_again")
+
+        program.press("F1")
+        program.answer_boxes([(REFUSED, "Return"), ("Chyba", "Return")])
+        program.focus()
+        program.run_for(0.3)
+        after_f1 = program.capture("after_f1")
+        check_same("label", longest, after_f1)
+        check_sharper(sharp, after_f1)
+
+        program.resize(600, 450)
+        program.run_for(0.3)
+        self.check_fills(program.picture())
+        program.resize(800, 600)
+        program.run_for(0.3)
+        check_sharper(sharp, program.capture("resized_back"))
+        program.end_with_escape()
+        self.assertEqual(program.standard_error(), "")
+
+
+class SecondSetSaysWhatTheGLLacks(ProgramTest):
+    """On a GL that says it is 1.4, and on a GL 2.1 without framebuffer
+    objects, the program runs the seed's techniques; B names the technique
+    and says in the status rows that it is not available and why, in
+    English and in Slovak, over the model drawn sharp; Space still goes back
+    to the seed's mode."""
+
+    def test_each_lowered_gl(self):
+        cases = [
+            {"MESA_GL_VERSION_OVERRIDE": "1.4"},
+            {"MESA_GL_VERSION_OVERRIDE": "2.1", "MESA_EXTENSION_OVERRIDE": "-GL_ARB_framebuffer_object"},
+        ]
+        for lowered in cases:
+            with self.case(environment=lowered):
+                program = self.start(self.scratch(), env=os.environ | lowered)
+                program.focus()
+                seed = program.capture("seed")
+                lacking = program.capture_after("b", "lacking", 0.3)
+                check_differ("label", seed, lacking)
+                check_lit("reason", lacking)
+                slovak = program.capture_after(("Control_L", "l"), "slovak")
+                check_lit("reason", slovak)
+                check_differ("status", lacking, slovak)
+                program.press("Control_L", "l")
+                back = program.capture_after("space", "back")
+                check_same("label", seed, back)
+                check_dark("reason", back)
+                program.end_with_escape()
+                self.assertEqual(program.standard_error(), "")
+
+
+class SecondSetOnWayland(ProgramTest):
+    """The second set under weston as on X11: B switches to it, and its
+    capture is the sharp seed's no longer."""
+
+    def test_on_wayland(self):
+        shown = self.enterContext(harness.compositor(*WESTON_ON_THE_SCREEN, screen=self.screen))
+        program = self.start(self.scratch(), env=os.environ | shown | self.leak_check_on_wayland(),
+                             own_windows=False, title=harness.WESTON_WINDOW)
+        program.wait_until_drawn()
+        program.click()
+        seed = program.capture("seed")
+        float_sum = program.capture_after("b", "float_sum", 0.3)
+        check_differ("label", seed, float_sum)
+        check_lit("status", float_sum)
+        program.end_with_escape()
+        self.assertEqual(program.standard_error(), "")
 
 
 class WithoutADisplaySaysSoAndEnds(unittest.TestCase):

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/virtual_keys.h"
+#include "records/second_set.h"
+#include "tests/scene/fake_technique.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
@@ -148,6 +150,81 @@ TEST_F(OverlayTest, HelpShowsItsLinesInEitherLanguage)
         firstFrame();
         expectText(text);
     }
+}
+
+// The second set's rows, drawn by stand-ins that take 12.5 ms of the clock.
+class SecondSetOverlayTest : public OverlayTest {
+protected:
+    void SetUp() override
+    {
+        OverlayTest::SetUp();
+        resetFakes(clocks, ticksPerSecond);
+        fakes.workSeconds = 0.0125;
+    }
+
+    // A new scene's first frame with the technique of the table at `index`.
+    void techniqueFrame(int index)
+    {
+        buildScene();
+        scene->secondSetTable = fakeTable;
+        secondSet.active = true;
+        secondSet.technique = index;
+        frame(1.0 / 64.0);
+    }
+
+    void expectEach(int index, std::initializer_list<ExpectedText> texts)
+    {
+        for (const ExpectedText& text : texts) {
+            techniqueFrame(index);
+            expectText(text);
+        }
+    }
+};
+
+TEST_F(SecondSetOverlayTest, RowsNameTheTechniqueAndShowWhatTheUserSets)
+{
+    expectEach(0, {{40, 0, "fake float sum", 1}, {0, 1, "exposure 33.33 ms", 0}, {20, 1, "renderings 4", 0},
+                   {0, 2, "GPU 12.5 ms", 0}});
+    expectEach(1, {{40, 0, "fake velocity blur", 1}, {20, 1, "taps 15, tiles 20 px", 0}});
+    techniqueFrame(2);
+    EXPECT_TRUE(isBlack(textBand(20, 1, 1, 30))) << "frame history has no setting but the exposure";
+    EXPECT_TRUE(isBlack(textBand(10, 0, 0, 29))) << "no blur rate and no blend factor";
+    settings.english = false;
+    secondSet.controls.exposure = 0.5;
+    expectEach(1, {{40, 0, "falosne rozmazanie", 1}, {0, 1, "expozicia 500. ms", 0},
+                   {20, 1, "vzorky 15, dlazdice 20 px", 0}});
+}
+
+TEST_F(SecondSetOverlayTest, WhatTheContextLacksShowsInEitherLanguage)
+{
+    fakes.lacks = "framebuffer objects (OpenGL 3.0 or GL_ARB_framebuffer_object)";
+    expectEach(0, {{0, 1, "not available, the GL lacks:", 0},
+                   {0, 2, "framebuffer objects (OpenGL 3.0 or GL_ARB_framebuffer_object)", 0}});
+    settings.english = false;
+    expectEach(0, {{0, 1, "nedostupne, GL nema:", 0},
+                   {0, 2, "objekty framebuffer (OpenGL 3.0 alebo GL_ARB_framebuffer_object)", 0},
+                   {40, 0, "falosny sucet", 1}});
+    // A reason without a twin stands as it is.
+    fakes.lacks = "something else";
+    expectEach(0, {{0, 2, "something else", 0}});
+}
+
+TEST_F(SecondSetOverlayTest, HelpHasAPageOfItsOwn)
+{
+    // Over black, as the text alone is drawn.
+    fakes.drawAge = -1.0;
+    keyTable[vk::letter('H')] = true;
+    expectEach(0, {{15, 6, "B - next technique of the second set", 1}, {15, 9, "J - shorter exposure", 1},
+                   {15, 22, "L - on/off lighting", 1}, {15, 31, "H - help", 1}});
+    techniqueFrame(0);
+    EXPECT_TRUE(isBlack(textBand(15, 23, 23, 30))) << "no T in the second set";
+    settings.english = false;
+    expectEach(0, {{15, 14, "O - vacsie dlazdice rozmazania podla rychlosti", 1}});
+    // The seed's page names B in a row of its own.
+    secondSet = SecondSet{};
+    settings.english = true;
+    firstFrame();
+    expectText({15, 7, "B - the second set: blur as a camera makes it", 1});
 }
 
 class HelpTest : public SceneTest {

@@ -1,0 +1,3 @@
+#include "records/second_set.h"
+
+SecondSet secondSet;
