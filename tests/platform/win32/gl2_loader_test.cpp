@@ -15,8 +15,8 @@
 
 namespace {
 
-// Only a 32-bit float holds all three: an 8-bit or a half-float texture
-// rounds the first, clamps or rounds the others.
+// Only a 32-bit float channel holds the first three: an 8-bit one clamps or
+// rounds each, a half-float one rounds the first and the third.
 constexpr float written[4] = {1.0f + 1.0f / 1048576.0f, -0.5f, 1000.25f, 1.0f};
 
 GLuint shaderOf(GLenum kind, const char* source)
