@@ -95,10 +95,17 @@ Matrix4 LabScene::modelViewAt(const Angles& angles) const
     return matrix;
 }
 
+// As the still's frame draws it: lit, after the blur texture's quad of
+// blend factor 0 left its colour current.
 void LabScene::drawModelAlone(const Angles& angles)
 {
     const Matrix4 modelView = modelViewAt(angles);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     built->setPerspective();
     glLoadMatrixf(modelView.data());
+    if (built->lighting)
+        glEnable(GL_LIGHTING);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.0f);
     built->model->drawModel(true);
+    glPopAttrib();
 }

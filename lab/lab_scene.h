@@ -38,7 +38,9 @@ public:
 
     // The model-view matrix the scene draws the model with at `angles`, and
     // the model alone so drawn, its projection and model-view loaded, into
-    // whatever is bound: nothing cleared, nothing else drawn.
+    // whatever is bound: nothing cleared, nothing else drawn. On a cleared
+    // back buffer it is drawStill's picture (the compared part), as a
+    // technique's drawModelAt wants it.
     Matrix4 modelViewAt(const Angles& angles) const;
     void drawModelAlone(const Angles& angles);
 

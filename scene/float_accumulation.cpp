@@ -57,9 +57,8 @@ std::string FramebufferAccumulator::create(int newWidth, int newHeight)
     if (!lacks.empty())
         return lacks;
     contextHasPasses = true;
-    // A minimised window has no height; its viewport is a pixel high.
-    width = std::max(newWidth, 1);
-    height = std::max(newHeight, 1);
+    width = passSide(newWidth);
+    height = passSide(newHeight);
     renderingTexture = passTexture(width, height, GL_RGBA8, GL_UNSIGNED_BYTE);
     floatTexture = passTexture(width, height, GL_RGBA32F_ARB, GL_FLOAT);
     eightBitTexture = passTexture(width, height, GL_RGBA8, GL_UNSIGNED_BYTE);

@@ -114,9 +114,8 @@ std::string FrameHistory::create(double seconds, int capacity, int newWidth, int
         return lacks;
     contextHasPasses = true;
     exposure = seconds;
-    // A minimised window has no height; its viewport is a pixel high.
-    width = std::max(newWidth, 1);
-    height = std::max(newHeight, 1);
+    width = passSide(newWidth);
+    height = passSide(newHeight);
     ring.assign(static_cast<size_t>(std::max(capacity, 2)), {});
     for (Entry& frame : ring)
         frame.texture = passTexture(width, height, GL_RGBA8, GL_UNSIGNED_BYTE);

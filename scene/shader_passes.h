@@ -19,6 +19,10 @@ extern const char* const glslLightFunctions;
 // The vertex shader of full-frame passes: the quad's corners as they stand.
 extern const char* const fullFrameVertexShader;
 
+// The side of a pass buffer for a viewport side of `pixels`: a minimised
+// window has no height, and its viewport is a pixel high.
+inline int passSide(int pixels) { return pixels > 0 ? pixels : 1; }
+
 // A texture of `width` x `height` texels sampled texel for texel (nearest,
 // clamped), in `format` with data of `type`.
 unsigned passTexture(int width, int height, int format, unsigned type);

@@ -406,4 +406,20 @@ TEST_F(LabFrames, VelocitiesAreHalfTheChordOfEachPixelsArc)
     EXPECT_LT(worstAcross, 1.0 - std::cos(halfTurn) + 1e-3);
 }
 
+// The model alone, as a technique draws it at a moment, on the cleared
+// back buffer is the still of that moment, byte for byte.
+TEST_F(LabFrames, ModelAloneIsTheStill)
+{
+    ASSERT_TRUE(lab.build(BlurState{}, 0.0f, 60));
+    const Motion motion = turning(0.0, 30.0, 60.0);
+    for (double age : {0.0, 1.0}) {
+        const Picture still = stillAt(motion, age);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        lab.drawModelAlone(anglesAt(motion, age));
+        EXPECT_TRUE(readComparedPicture() == still) << "age " << age;
+        // Its state left as it was: the next still is the same.
+        EXPECT_TRUE(stillAt(motion, age) == still) << "age " << age;
+    }
+}
+
 } // namespace

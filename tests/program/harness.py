@@ -745,8 +745,6 @@ REGIONS = {
     "panel": (90, 60, 790, 490),  # inside the help panel
     # The second set's row 2 past column 20: what the context lacks, where it does.
     "reason": (220, 32, 440, 48),
-    # Left and right of the model's turn, below the status rows.
-    "corners": (0, 48, 100, 600),
 }
 
 # A pixel counts as drawn when a channel is above this; two pixels differ

@@ -24,6 +24,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from PIL import Image, ImageChops, ImageDraw  # noqa: E402
 from x_proxy import x_proxy  # noqa: E402
 from harness import (HarnessError, Screen, brightness, check_blue, check_dark, check_differ, check_lit,  # noqa: E402
                      check_no_blue, check_same, check_shaded, check_sharper, check_sparser, drawn_share, looks_same,
@@ -875,6 +876,28 @@ class SecondSetLive(ProgramTest):
     J / K between them shorten and lengthen the smear; after F1 and after
     resizes it still smears."""
 
+    @staticmethod
+    def beyond(grey, radius):
+        """The pixels of the picture further than radius from its centre,
+        the status rows and the label left out."""
+        outside = Image.new("L", grey.size, 255)
+        ImageDraw.Draw(outside).ellipse((400 - radius, 300 - radius, 400 + radius, 300 + radius), fill=0)
+        outside.paste(0, (0, 0, 800, harness.REGIONS["picture"][1]))
+        return ImageChops.multiply(grey, outside)
+
+    def check_smeared_within_the_turn(self, sharp, smeared):
+        """The model turns about the picture's centre: beyond the circle its
+        furthest pixel in the sharp frame turns on the smeared frame is the
+        sharp one, within it they differ."""
+        drawn = brightness(sharp.image).point(lambda value: 255 if value > harness.DRAWN else 0)
+        radius = next(radius for radius in range(2, 500, 2) if not self.beyond(drawn, radius).getbbox())
+        difference = brightness(ImageChops.difference(sharp.image, smeared.image))
+        # A pixel more for the edges' antialiasing.
+        spilled = share_above(self.beyond(difference, radius + 2), harness.DRAWN)
+        self.assertLess(spilled, harness.SHARE, f"{smeared.name} differs from {sharp.name} beyond the turn's "
+                        f"circle of {radius} pixels")
+        check_differ("picture", sharp, smeared)
+
     def test_second_set(self):
         program = self.start(self.scratch())
         program.focus()
@@ -902,9 +925,7 @@ class SecondSetLive(ProgramTest):
         longest = at_exposure("k", 8, "longest")
         middle = at_exposure("j", 2, "middle")
         check_sharper(sharp, longest)
-        check_differ("picture", sharp, longest)
-        # Around the model, never reached by it, the picture stays black.
-        check_dark("corners", sharp, middle, longest)
+        self.check_smeared_within_the_turn(sharp, longest)
         smears = [drawn_share("picture", capture) for capture in (sharp, middle, longest)]
         self.assertLess(smears[0] * 1.05, smears[1], f"the smear's share of the picture: {smears}")
         self.assertLess(smears[1] * 1.05, smears[2], f"the smear's share of the picture: {smears}")

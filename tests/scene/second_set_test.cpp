@@ -385,4 +385,33 @@ TEST_F(RealSecondSet, EachLeavesTheSeedsFrameAsItWas)
     }
 }
 
+TEST_F(RealSecondSet, EachSmearsTheCamerasStepAndNothingWhileItStands)
+{
+    blurState.speedZ = 0.0f;
+    for (size_t index = 0; index < techniqueTable().size(); ++index) {
+        buildScene();
+        secondSet.technique = static_cast<int32_t>(index);
+        secondSet.active = true;
+        frame(0.02);
+        frame(0.02);
+        frame(0.02);
+        const std::vector<uint8_t> standing = readBackBufferRGB(0, 0, width, height);
+        // A step of 0.05 to the right, some 12 pixels, in one frame, and
+        // none in the next.
+        scene->camera->move(0.05f, 0.0f, 0.0f);
+        frame(0.02);
+        const std::vector<uint8_t> stepping = readBackBufferRGB(0, 0, width, height);
+        for (int still = 0; still < 3; ++still)
+            frame(0.02);
+        const std::vector<uint8_t> stoodAgain = readBackBufferRGB(0, 0, width, height);
+        const char* id = techniqueTable()[index].id;
+        EXPECT_NE(stoodAgain, standing) << id << ": the camera moved";
+        size_t differing = 0;
+        for (size_t i = 0; i < stepping.size(); ++i)
+            differing += std::abs(stepping[i] - stoodAgain[i]) > 24 ? 1 : 0;
+        // The square's two upright edges, 150 pixels high, smeared over some pixels.
+        EXPECT_GT(differing, 600u) << id << ": the step smears";
+    }
+}
+
 } // namespace
