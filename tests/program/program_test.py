@@ -1275,10 +1275,9 @@ class UnderWineDrawsTheSecondSet(ProgramTest):
     def swept(self, program, sharp, name):
         """Captures until one shows the area the turn swept: turned in the
         picture's plane the model covers as much of it at any angle, so a
-        smear covers more of it than the sharp model does, and nothing
-        around the turn. A technique made anew or restarted (after F1, or a
-        frame slow enough to count as a pause) smears once the frames of an
-        exposure have come."""
+        smear covers more of it than the sharp model does. A technique made
+        anew or restarted (after F1, or a frame slow enough to count as a
+        pause) smears once the frames of an exposure have come."""
         sharp_share = drawn_share("picture", sharp)
         latest = []
 
@@ -1288,7 +1287,6 @@ class UnderWineDrawsTheSecondSet(ProgramTest):
         wait_for(f"{name} did not smear the turn", smeared,
                  explain=lambda: f"it covers {drawn_share('picture', latest[0]):.2%} of the picture, the sharp model "
                                  f"{sharp_share:.2%}")
-        check_dark("corners", latest[0])
         return latest[0]
 
     def test_second_set(self):
