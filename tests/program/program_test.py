@@ -1230,6 +1230,11 @@ def files_under(folder):
             for parent, _, files in os.walk(folder) for name in files}
 
 
+def under_wine():
+    """The command that runs ghosttrail.exe under Wine, in the build's prefix."""
+    return [options.under_wine, options.wine_prefix, program_file()]
+
+
 class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
     """ghosttrail.exe under Wine, on the private screen the Windows suite runs
     on. Asked at start-up, Yes asks the screen for 800 x 600, which Xvfb
@@ -1242,7 +1247,7 @@ class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
 
     def test_under_wine(self):
         folder = self.scratch("width = 800\nheight = 600\ncolorbit = 32\nfullscreen = maybe\n")
-        program = self.start(folder, [options.under_wine, options.wine_prefix, program_file()], own_windows=False)
+        program = self.start(folder, under_wine(), own_windows=False)
         program.answer_boxes([("Start FullScreen?", "Return"), (REFUSED, "Return"), ("Chyba", "Return")])
         program.focus()
         self.assertEqual(program.client_geometry()[2:], (800, 600), "the client area")
@@ -1267,8 +1272,7 @@ class UnderWineDrawsTheSecondSet(ProgramTest):
 
     def start_under_wine(self, env=None):
         folder = self.scratch("width = 800\nheight = 600\nfullscreen = no\n")
-        program = self.start(folder, [options.under_wine, options.wine_prefix, program_file()], own_windows=False,
-                             env=env)
+        program = self.start(folder, under_wine(), own_windows=False, env=env)
         program.focus()
         return program
 
