@@ -8,7 +8,10 @@
 # wait for a window manager. Without .NET and the HTML engine, the new
 # prefix offers to download neither in a dialog no one answers; without
 # the menu builder, Wine writes nothing in the home folder. Every Wine
-# call has a time limit.
+# call has a time limit; the program's own keeps it in this script's
+# process group, so that a test or CTest ending the group ends the program
+# with it (in a group of its own it would stay on the screen, and the test
+# that started it would wait for its output until its own time ran out).
 set -uo pipefail
 
 export WINEPREFIX=$1 WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
@@ -33,7 +36,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 said=$(mktemp)
 trap 'rm -f "$said"' EXIT
 for attempt in 1 2 3; do
-    timeout "${WINE_TIME_LIMIT:-280}" wine "$@" 2>"$said"
+    timeout --foreground "${WINE_TIME_LIMIT:-280}" wine "$@" 2>"$said"
     status=$?
     cat "$said" >&2
     grep -q "wine server seems to be running, but I cannot connect to it" "$said" || exit "$status"

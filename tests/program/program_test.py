@@ -1207,6 +1207,11 @@ def files_under(folder):
             for parent, _, files in os.walk(folder) for name in files}
 
 
+def under_wine():
+    """The command that runs ghosttrail.exe under Wine, in the build's prefix."""
+    return [options.under_wine, options.wine_prefix, program_file()]
+
+
 class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
     """ghosttrail.exe under Wine, on the private screen the Windows suite runs
     on. Asked at start-up, Yes asks the screen for 800 x 600, which Xvfb
@@ -1219,7 +1224,7 @@ class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
 
     def test_under_wine(self):
         folder = self.scratch("width = 800\nheight = 600\ncolorbit = 32\nfullscreen = maybe\n")
-        program = self.start(folder, [options.under_wine, options.wine_prefix, program_file()], own_windows=False)
+        program = self.start(folder, under_wine(), own_windows=False)
         program.answer_boxes([("Start FullScreen?", "Return"), (REFUSED, "Return"), ("Chyba", "Return")])
         program.focus()
         self.assertEqual(program.client_geometry()[2:], (800, 600), "the client area")
@@ -1227,6 +1232,83 @@ class UnderWineOpensCapturesAndEndsOnEscape(ProgramTest):
         check_lit("picture", program.capture("picture"))
         program.press("space")
         self.check_input_only_with_the_focus(program, click_to_focus=True)
+        program.end_with_escape()
+
+
+class UnderWineDrawsTheSecondSet(ProgramTest):
+    """ghosttrail.exe under Wine with the second set of techniques, in a
+    window of 800 x 600, the model turning fast about the view's axis: B
+    switches from the seed's technique to float accumulation, then to
+    velocity blur and frame history, each named in the label and ready (no
+    reason in row 2). At the shortest exposure the float sum draws the model
+    sharp; at the longest each technique smears it along its turn, and does
+    again in the new window and context that F1 makes. Space goes back to
+    the seed's technique, and Escape ends the program with 0. On a GL that
+    Mesa's override lowers to 2.0, B says why the technique is not
+    available, over the model drawn, and Space still goes back."""
+
+    def start_under_wine(self, env=None):
+        folder = self.scratch("width = 800\nheight = 600\nfullscreen = no\n")
+        program = self.start(folder, under_wine(), own_windows=False, env=env)
+        program.focus()
+        return program
+
+    def swept(self, program, sharp, name):
+        """Captures until one shows the area the turn swept: turned in the
+        picture's plane the model covers as much of it at any angle, so a
+        smear covers more of it than the sharp model does. A technique made
+        anew or restarted (after F1, or a frame slow enough to count as a
+        pause) smears once the frames of an exposure have come."""
+        sharp_share = drawn_share("picture", sharp)
+        latest = []
+
+        def smeared():
+            latest[:] = [program.capture(name)]
+            return drawn_share("picture", latest[0]) > 1.1 * sharp_share
+        wait_for(f"{name} did not smear the turn", smeared,
+                 explain=lambda: f"it covers {drawn_share('picture', latest[0]):.2%} of the picture, the sharp model "
+                                 f"{sharp_share:.2%}")
+        return latest[0]
+
+    def test_second_set(self):
+        program = self.start_under_wine()
+        # E held speeds the turn about z up by 30 degrees a second each second.
+        program.hold(2, "e")
+        seed = program.capture("seed")
+        program.press("b")
+        for _ in range(5):
+            program.press("j")
+        sharp = program.capture("sharp")
+        for _ in range(8):
+            program.press("k")
+        smeared = [self.swept(program, sharp, "float_sum")]
+        for name in ("velocity_blur", "history"):
+            program.press("b")
+            smeared.append(self.swept(program, sharp, name))
+        for before, after in zip([seed] + smeared, smeared):
+            check_differ("label", before, after)
+        check_dark("reason", sharp, *smeared)
+
+        program.press("F1")
+        program.answer_boxes([(REFUSED, "Return"), ("Chyba", "Return")])
+        program.focus()
+        after_f1 = self.swept(program, sharp, "after_f1")
+        check_same("label", smeared[-1], after_f1)
+        check_dark("reason", after_f1)
+
+        check_same("label", seed, program.capture_after("space", "seed_again"))
+        program.end_with_escape()
+
+    def test_lowered_gl(self):
+        program = self.start_under_wine(os.environ | {"MESA_GL_VERSION_OVERRIDE": "2.0"})
+        seed = program.capture("seed")
+        lacking = program.capture_after("b", "lacking")
+        check_differ("label", seed, lacking)
+        check_lit("reason", lacking)
+        check_lit("picture", lacking)
+        back = program.capture_after("space", "back")
+        check_same("label", seed, back)
+        check_dark("reason", back)
         program.end_with_escape()
 
 
