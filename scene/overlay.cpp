@@ -178,11 +178,11 @@ void Scene::drawSecondSetRows()
     formatNumber4(controls.exposure * 1000.0, number);
     std::snprintf(text, sizeof text, "%s %s ms", english ? "exposure" : "expozicia", number);
     font->printText(0, 1, text, plainGlyphs);
-    // Each technique's own settings, by the name the lab knows it by.
-    if (std::strcmp(entry.id, "float-accumulation") == 0) {
+    // The technique's own settings, as its table entry names them.
+    if (entry.settings == TechniqueSettings::Renderings) {
         std::snprintf(text, sizeof text, "%s %d", english ? "renderings" : "kreslenia", controls.renderings);
         font->printText(20, 1, text, plainGlyphs);
-    } else if (std::strcmp(entry.id, "velocity-blur") == 0) {
+    } else if (entry.settings == TechniqueSettings::TapsAndTiles) {
         std::snprintf(text, sizeof text, english ? "taps %d, tiles %d px" : "vzorky %d, dlazdice %d px", controls.taps,
                       controls.tileSize);
         font->printText(20, 1, text, plainGlyphs);

@@ -54,6 +54,10 @@ public:
     virtual void draw(const TechniqueFrame& frame) = 0;
 };
 
+// Which of the controls a technique reads besides the exposure, shown
+// beside it in the status row.
+enum class TechniqueSettings { ExposureOnly, Renderings, TapsAndTiles };
+
 struct TechniqueEntry {
     // As the lab's results and the benchmarks write it.
     const char* id;
@@ -61,6 +65,7 @@ struct TechniqueEntry {
     const char* english;
     const char* slovak;
     std::unique_ptr<Technique> (*make)();
+    TechniqueSettings settings = TechniqueSettings::ExposureOnly;
 };
 
 // In the order the second set's key cycles them.

@@ -14,8 +14,10 @@ std::unique_ptr<Technique> make()
 }
 
 const TechniqueEntry techniques[] = {
-    {"float-accumulation", "float accumulation", "akumulacia vo floatoch", make<FloatAccumulationTechnique>},
-    {"velocity-blur", "velocity blur", "rozmazanie podla rychlosti", make<VelocityBlurTechnique>},
+    {"float-accumulation", "float accumulation", "akumulacia vo floatoch", make<FloatAccumulationTechnique>,
+     TechniqueSettings::Renderings},
+    {"velocity-blur", "velocity blur", "rozmazanie podla rychlosti", make<VelocityBlurTechnique>,
+     TechniqueSettings::TapsAndTiles},
     {"frame-history", "frame history", "historia snimok", make<FrameHistoryTechnique>},
 };
 

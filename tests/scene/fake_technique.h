@@ -71,9 +71,9 @@ public:
 
 inline std::unique_ptr<Technique> makeFake() { return std::make_unique<FakeTechnique>(); }
 
-// The ids the status rows tell the settings by.
+// Each showing the settings of the technique it stands in for.
 inline const TechniqueEntry fakeTable[] = {
-    {"float-accumulation", "fake float sum", "falosny sucet", makeFake},
-    {"velocity-blur", "fake velocity blur", "falosne rozmazanie", makeFake},
+    {"float-accumulation", "fake float sum", "falosny sucet", makeFake, TechniqueSettings::Renderings},
+    {"velocity-blur", "fake velocity blur", "falosne rozmazanie", makeFake, TechniqueSettings::TapsAndTiles},
     {"frame-history", "fake frame history", "falosna historia", makeFake},
 };
